@@ -1,0 +1,210 @@
+// The built VST3 bundle, loaded through the framework's own VST3 host.
+
+#include <gtest/gtest.h>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "support/ParameterFixture.h"
+
+#include <cmath>
+#include <random>
+
+namespace
+{
+juce::File bundleFile() { return juce::File (ORVANA_VST3_BUNDLE); }
+
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (double rate = 48000.0, int block = 512)
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile (types, bundleFile().getFullPathName());
+    if (types.isEmpty())
+        return {};
+
+    juce::String error;
+    auto instance = format.createInstanceFromDescription (*types[0], rate, block, error);
+    EXPECT_TRUE (error.isEmpty()) << error;
+    return instance;
+}
+
+double normalisedDefault (const orvana::test::ParameterRow& row)
+{
+    if (row.kind == "bool")
+        return row.defaultValue;
+    const double proportion = (row.defaultValue - row.minimum) / (row.maximum - row.minimum);
+    return row.kind == "float" ? std::pow (proportion, row.skew) : proportion;
+}
+
+juce::AudioBuffer<float> makeRamp (int channels, int samples)
+{
+    juce::AudioBuffer<float> buffer (channels, samples);
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < samples; ++i)
+            buffer.setSample (ch, i, 0.25f * std::sin (0.01f * (float) (i + 37 * ch)));
+    return buffer;
+}
+} // namespace
+
+TEST (HostedPlugin, DescribesItselfAsTheInstrument)
+{
+    ASSERT_TRUE (bundleFile().isDirectory()) << bundleFile().getFullPathName();
+
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile (types, bundleFile().getFullPathName());
+    ASSERT_EQ (types.size(), 1);
+    const auto& d = *types[0];
+    EXPECT_EQ (d.name, "Orvana");
+    EXPECT_EQ (d.manufacturerName, "Quellmark");
+    EXPECT_EQ (d.version, "1.1.5");
+    EXPECT_TRUE (d.isInstrument);
+
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    EXPECT_EQ (plugin->getName(), "Orvana");
+    EXPECT_TRUE (plugin->acceptsMidi());
+    EXPECT_FALSE (plugin->producesMidi());
+    EXPECT_DOUBLE_EQ (plugin->getTailLengthSeconds(), 1.0);
+    EXPECT_TRUE (plugin->hasEditor());
+}
+
+TEST (HostedPlugin, ExposesTheParametersInLayoutOrder)
+{
+    const auto rows = orvana::test::loadParameterFixture (ORVANA_TEST_DATA_DIR "/parameters.csv");
+    ASSERT_EQ (rows.size(), 344u);
+
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    const auto& params = plugin->getParameters();
+
+    // The wrapper adds its own bypass parameter after ours.
+    ASSERT_GE (params.size(), 344);
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.id);
+        auto* p = params[row.hostIndex];
+        EXPECT_EQ (p->getName (100).toStdString(), row.name);
+        EXPECT_NEAR (p->getDefaultValue(), normalisedDefault (row), 1e-5);
+        EXPECT_NEAR (p->getValue(), normalisedDefault (row), 1e-5);
+        if (row.kind == "bool")
+            EXPECT_EQ (p->getNumSteps(), 2);
+        else if (row.kind == "int")
+            EXPECT_EQ (p->getNumSteps(), (int) std::lround (row.maximum - row.minimum) + 1);
+    }
+    for (int i = 344; i < params.size(); ++i)
+        EXPECT_TRUE (params[i]->getName (100).containsIgnoreCase ("bypass"));
+}
+
+TEST (HostedPlugin, OffersSevenBusesWithTheirNamesAndDefaults)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+
+    struct Expected { bool input; int index; const char* name; bool enabled; };
+    const Expected buses[] {
+        { true, 0, "Input", true },     { true, 1, "Sidechain", false },
+        { false, 0, "Stereo", true },   { false, 1, "Plate1", false },
+        { false, 2, "Plate2", false },  { false, 3, "Plate3", false },
+        { false, 4, "Plate4", false },
+    };
+    EXPECT_EQ (plugin->getBusCount (true), 2);
+    EXPECT_EQ (plugin->getBusCount (false), 5);
+    for (const auto& e : buses)
+    {
+        SCOPED_TRACE (e.name);
+        auto* bus = plugin->getBus (e.input, e.index);
+        ASSERT_NE (bus, nullptr);
+        EXPECT_EQ (bus->getName(), e.name);
+        EXPECT_EQ (bus->isEnabledByDefault(), e.enabled);
+        EXPECT_EQ (bus->getDefaultLayout(), juce::AudioChannelSet::stereo());
+    }
+}
+
+TEST (HostedPlugin, AcceptsAndRefusesLayouts)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+
+    const auto stereo = juce::AudioChannelSet::stereo();
+    const auto mono = juce::AudioChannelSet::mono();
+    const auto off = juce::AudioChannelSet::disabled();
+
+    auto layout = [&] (juce::AudioChannelSet in, juce::AudioChannelSet side, juce::AudioChannelSet out,
+                       juce::AudioChannelSet quad)
+    {
+        juce::AudioProcessor::BusesLayout l;
+        l.inputBuses.add (in);
+        l.inputBuses.add (side);
+        l.outputBuses.add (out);
+        for (int k = 0; k < 4; ++k)
+            l.outputBuses.add (quad);
+        return l;
+    };
+
+    struct Case { const char* what; juce::AudioProcessor::BusesLayout l; bool accepted; };
+    const Case cases[] {
+        { "stereo main, rest off", layout (stereo, off, stereo, off), true },
+        { "stereo main, sidechain and quad on", layout (stereo, stereo, stereo, stereo), true },
+        { "mono main output", layout (mono, off, mono, off), false },
+        { "main input off", layout (off, off, stereo, off), false },
+        { "main input differs", layout (mono, off, stereo, off), false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_EQ (plugin->checkBusesLayoutSupported (c.l), c.accepted);
+    }
+}
+
+TEST (HostedPlugin, ProcessesAtASupportedRateAndPassesAudioThroughOtherwise)
+{
+    struct Case { double rate; bool processes; };
+    for (auto c : { Case { 48000.0, true }, Case { 22050.0, false } })
+    {
+        SCOPED_TRACE (c.rate);
+        auto plugin = loadPlugin (c.rate, 256);
+        ASSERT_NE (plugin, nullptr);
+        plugin->prepareToPlay (c.rate, 256);
+
+        const int channels = juce::jmax (plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels());
+        auto input = makeRamp (channels, 256);
+        auto buffer = input;
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+        plugin->processBlock (buffer, midi);
+
+        bool untouched = true;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 256; ++i)
+                untouched = untouched && buffer.getSample (ch, i) == input.getSample (ch, i);
+        EXPECT_EQ (untouched, ! c.processes);
+        plugin->releaseResources();
+    }
+}
+
+TEST (HostedPlugin, StateRoundTripKeepsEveryParameter)
+{
+    auto source = loadPlugin();
+    ASSERT_NE (source, nullptr);
+
+    std::mt19937 rng (1234);
+    std::uniform_real_distribution<float> uniform (0.0f, 1.0f);
+    const auto& params = source->getParameters();
+    for (int i = 0; i < 344; ++i)
+        params[i]->setValueNotifyingHost (uniform (rng));
+
+    std::vector<float> expected;
+    for (int i = 0; i < 344; ++i)
+        expected.push_back (params[i]->getValue());
+
+    juce::MemoryBlock state;
+    source->getStateInformation (state);
+    ASSERT_GT (state.getSize(), 0u);
+
+    auto target = loadPlugin();
+    ASSERT_NE (target, nullptr);
+    target->prepareToPlay (48000.0, 512);
+    target->setStateInformation (state.getData(), (int) state.getSize());
+    for (int i = 0; i < 344; ++i)
+        EXPECT_NEAR (target->getParameters()[i]->getValue(), expected[(size_t) i], 1e-6) << i;
+}
