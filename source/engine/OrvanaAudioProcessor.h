@@ -72,6 +72,7 @@ public:
     const orvana::ParameterCache& getParameterCache() const noexcept { return parameterCache; }
     const orvana::EngineReadouts& getReadouts() const noexcept { return readouts; }
     bool isPrepared() const noexcept { return ! notPrepared; }
+    int getGranularLevelRingLength() const noexcept { return granularLevelRingLength; }
 
     // Fills the parameter cache and writes the default settings into the tree.
     void initialiseParameterState();

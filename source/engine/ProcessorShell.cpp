@@ -150,11 +150,9 @@ void OrvanaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 //==============================================================================
 void OrvanaAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    juce::ValueTree copy;
-    {
-        const juce::ScopedLock lock (valueTreeState.getLock());
-        copy = valueTreeState.copyState();
-    }
+    // Flushes the parameter values into the tree and copies it, under the
+    // value-tree state's own lock.
+    const auto copy = valueTreeState.copyState();
     if (auto xml = copy.createXml())
         copyXmlToBinary (*xml, destData);
 }

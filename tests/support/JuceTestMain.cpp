@@ -8,6 +8,10 @@
 
 #include <memory>
 
+#if ORVANA_USE_FAKE_TUNING
+ #include "platform/TuningLibrary.h"
+#endif
+
 namespace
 {
 class JuceEnvironment final : public ::testing::Environment
@@ -24,6 +28,11 @@ private:
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
+#if ORVANA_USE_FAKE_TUNING
+    // Every processor of this process talks to the stand-in tuning library.
+    if (! orvana::TuningLibrary::useLibraryForTesting (ORVANA_FAKE_MTS_PATH))
+        return 1;
+#endif
     ::testing::AddGlobalTestEnvironment (new JuceEnvironment);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,27 @@
+#pragma once
+
+// Counts heap allocations made by the current thread while armed. The global
+// allocation functions of the test executable are replaced (AllocationCounter.cpp),
+// so every operator new/delete and every malloc through them is seen.
+
+#include <cstddef>
+
+namespace orvana::test
+{
+struct AllocationCounter
+{
+    static void arm() noexcept;
+    static void disarm() noexcept;
+    static std::size_t allocations() noexcept;
+    static std::size_t deallocations() noexcept;
+};
+
+// Arms the counter for the current thread for the life of the scope.
+struct ScopedAllocationCheck
+{
+    ScopedAllocationCheck() noexcept { AllocationCounter::arm(); }
+    ~ScopedAllocationCheck() noexcept { AllocationCounter::disarm(); }
+    std::size_t allocations() const noexcept { return AllocationCounter::allocations(); }
+    std::size_t deallocations() const noexcept { return AllocationCounter::deallocations(); }
+};
+} // namespace orvana::test
