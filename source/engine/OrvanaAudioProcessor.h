@@ -7,6 +7,8 @@
 #include "engine/EngineReadouts.h"
 #include "engine/FilterBank.h"
 #include "engine/GranularEngine.h"
+#include "engine/IirLowpass.h"
+#include "engine/Limiter.h"
 #include "engine/Lfo.h"
 #include "engine/LinearSmoother.h"
 #include "engine/ModTargetRanges.h"
@@ -14,6 +16,8 @@
 #include "engine/PanState.h"
 #include "engine/PlateModel.h"
 #include "engine/Preamp.h"
+#include "engine/RootSettings.h"
+#include "engine/VoiceEngine.h"
 #include "parameters/ParameterCache.h"
 #include "platform/TuningClient.h"
 
@@ -25,7 +29,8 @@
 
 // The instrument instance. Owns the parameters and state tree, the whole
 // engine by value, the read-outs polled by the editor and one tuning client.
-class OrvanaAudioProcessor final : public juce::AudioProcessor
+class OrvanaAudioProcessor final : public juce::AudioProcessor,
+                                   private juce::ValueTree::Listener
 {
 public:
     static constexpr std::size_t storageAlignment = 32;
@@ -77,12 +82,58 @@ public:
     // Fills the parameter cache and writes the default settings into the tree.
     void initialiseParameterState();
 
+    //==========================================================================
+    // Read-outs for the editor (message thread).
+    bool isSounding() const noexcept;
+    std::array<int, 4> getVoiceNotes() const noexcept;
+    std::array<float, 4> getVoiceFrequencies() const noexcept;
+    float getOutputGain() const noexcept;
+    std::array<float, 4> getBusPeaks() const noexcept;
+    std::array<float, 11> getModSourceValues() const noexcept;
+    std::array<float, 8> getMidiSourceValues() const noexcept;
+    std::array<float, 46> getModAmounts() const noexcept;
+    bool takeStateLoadedFlag() noexcept;
+
+    //==========================================================================
+    // Calls from outside the audio callback. Each takes effect between two
+    // blocks: it is handed to the audio thread, which carries it out before
+    // its next block.
+    void setMpeMode();
+    void applyAllParameters();
+    void releaseAllVoices();
+
+    const orvana::VoiceEngine& getVoiceEngine() const noexcept { return voiceEngine; }
+
 private:
     static BusesProperties makeBuses();
 
+    // Block processing (audio thread).
+    void processMidi (const juce::MidiBuffer& midi);
+    void releaseHeldNotes() noexcept;
+    void restartPhasesForFirstNote() noexcept;
+    void restartModulationEnvelope() noexcept;
+    void updateBlockParameters (int numSamples);
+    void updateVoiceSettings();
+    void updateGranularSettings (float grainRate);
+    void clearModulationValues();
+    void serviceHandOffs();
+    void applyAllParametersNow();
+    void setMpeFlags (bool enabled) noexcept;
+    double readHostTempo();
+    float modulated (float x, int target) const noexcept;
+    float readParameter (const std::atomic<float>* p) const noexcept { return p->load (std::memory_order_relaxed); }
+    bool isOn (const std::atomic<float>* p) const noexcept { return readParameter (p) >= 0.5f; }
+
+    // The root settings mirror (message thread).
+    void publishRootSettings();
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
+    void valueTreeRedirected (juce::ValueTree&) override;
+
     //==========================================================================
     juce::AudioProcessorValueTreeState valueTreeState;
+    juce::RangedAudioParameter* trimParameter = nullptr; // written by MIDI controller 7
     std::unique_ptr<orvana::TuningClient> tuningClient;
+    orvana::VoiceEngine voiceEngine;
 
     // AM stage
     std::array<orvana::AmOscillator, numBuses> amOscillators {};
@@ -97,11 +148,15 @@ private:
     std::array<orvana::Preamp, numBuses> preamps {};
     std::array<orvana::FilterBank, 3> filterBanks {};
     std::array<orvana::DcBlocker, numBuses> dcBlockers {};
+    orvana::Limiter mainLimiter {};
+    std::array<orvana::Limiter, numBuses> quadLimiters {};
 
     // Granular-level ring
     std::array<float, 100> granularLevelRing {};
     std::int32_t granularLevelRingLength = 20;
     std::int32_t granularLevelRingIndex = 0;
+
+    std::array<orvana::HalfbandIir, 2> outputInterpolators {};
 
     std::array<orvana::LinearSmoother, numSmoothers> smoothers {};
     std::array<float, 16> routingTargets {};
@@ -116,13 +171,36 @@ private:
     float rawMpeSlide = 0.0f;
     float rawMpePressure = 0.0f;
     float lastPitchBend = 0.0f;
-    std::array<std::int32_t, 12> heldNotes {};
-    std::array<std::int32_t, 12> heldChannels {};
+    // Notes released while the pedal is down: a count per channel and key.
+    std::array<std::array<std::uint8_t, 128>, 16> heldKeyCounts {};
     std::int32_t heldCount = 0;
     bool sustainHeld = false;
 
     bool mpeMode = false;
     bool notPrepared = true;
+
+    //==========================================================================
+    // Engine state that is ours rather than a stage's.
+    bool family44 = false;
+    float samplePeriod = 1.0f / 48000.0f;
+    bool highRatePath = false;          // computing every other host sample
+    bool skipNextHostSample = false;    // the alternation, kept across blocks
+    std::array<float, numBuses> lastBusOut {}; // u_k of the last computed sample
+    float lastLimiterGain = 1.0f;
+    std::array<float, numBuses> panGainLeft {};  // pan law of the current pans
+    std::array<float, numBuses> panGainRight {};
+    bool panGainsValid = false;
+    std::array<float, 46> modAmounts {};       // this block's modulation amounts
+    orvana::RootSettings blockSettings {};     // the settings this block uses
+
+    static constexpr int renderChunk = orvana::VoiceEngine::renderChunk;
+    alignas (32) float oscSumStorage[4][renderChunk] {};
+
+    // Hand-offs from the message thread, served at the start of a block.
+    orvana::LatestValue<orvana::RootSettings> rootSettings;
+    std::atomic<bool> pendingReleaseAll { false };
+    std::atomic<bool> pendingApplyAll { false };
+    std::atomic<int> pendingMpeMode { -1 };  // -1 none, else the new flag
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvanaAudioProcessor)
 };

@@ -37,19 +37,31 @@ OrvanaAudioProcessor::OrvanaAudioProcessor()
     : juce::AudioProcessor (makeBuses()),
       valueTreeState (*this, nullptr, StateIds::stateType, createParameterLayout())
 {
+    voiceEngine.setModalScale (0, 0, true);
+
     for (auto& s : smoothers)
         s = orvana::LinearSmoother {};
 
     readouts.clear();
 
     initialiseParameterState();
+    trimParameter = valueTreeState.getParameter (ParameterIds::trim);
+
+    // The root settings the engine reads, mirrored whenever the tree changes.
+    publishRootSettings();
+    blockSettings = rootSettings.read();
+    valueTreeState.state.addListener (this);
 
     tuningClient = std::make_unique<orvana::TuningClient>();
+    voiceEngine.setTuningClient (tuningClient.get());
     readouts.publish (readouts.tuningMasterPresent, tuningClient->hasMaster());
 }
 
 OrvanaAudioProcessor::~OrvanaAudioProcessor()
 {
+    valueTreeState.state.removeListener (this);
+
+    voiceEngine.setTuningClient (nullptr);
     if (tuningClient != nullptr)
         tuningClient.reset();
 }
@@ -93,8 +105,8 @@ bool OrvanaAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
 void OrvanaAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     const auto rate = static_cast<int> (sampleRate);
-    const bool family44 = rate == 44100 || rate == 88200;
-    readouts.publish (readouts.highRate, rate == 88200 || rate == 96000);
+    const bool isHighRate = rate == 88200 || rate == 96000;
+    readouts.publish (readouts.highRate, isHighRate);
 
     const bool supported = std::find (std::begin (supportedRates), std::end (supportedRates),
                                       static_cast<double> (rate))
@@ -105,46 +117,78 @@ void OrvanaAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
         return;
     }
 
-    juce::ignoreUnused (family44);
-    const int blockSize = juce::jmax (1, samplesPerBlock);
+    notPrepared = false;
+    family44 = rate == 44100 || rate == 88200;
+    samplePeriod = family44 ? 1.0f / 44100.0f : 1.0f / 48000.0f;
+    highRatePath = isHighRate;
+    skipNextHostSample = false;
+    lastBusOut.fill (0.0f);
+    lastLimiterGain = 1.0f;
 
+    voiceEngine.prepare (family44);
+
+    // A block size below 1 is taken as 1.
+    const int blockSize = juce::jmax (1, samplesPerBlock);
     granularLevelRingLength = juce::jmin (99, rate / 23 / blockSize + 5);
     granularLevelRing.fill (0.0f);
     granularLevelRingIndex = 0;
 
-    notPrepared = false;
+    // The ramps, from the host rate.
+    const auto fs = static_cast<float> (rate);
+    smoothers[0].configure (3.3333333f / fs, 0.0f, 1);
+    smoothers[1].configure (3.3333333f / fs, 0.0f, 1);
+    smoothers[2].configure (8.0f * 333.33331f / fs, 0.0f, 8);
+    smoothers[3].configure (8.0f * 333.33331f / fs, 50.0f, 8);
+    smoothers[4].configure (4.0f * 19.0f / fs, 0.8f, 4);
+    const float depthValues[] { 0.8f, 0.7f, 0.7f, 0.8f };
+    for (int k = 0; k < 4; ++k)
+        smoothers[(size_t) (5 + k)].configure (8.0f * 3.3333333f / fs, depthValues[k], 8);
+    for (int b = 0; b < 4; ++b)
+        for (int j = 0; j < 4; ++j)
+            smoothers[(size_t) (9 + 4 * b + j)].configure (4.0f * 10.0f / fs, b == j ? 1.0f : 0.0f, 4);
+    for (int k = 0; k < 3; ++k)
+        smoothers[(size_t) (25 + k)].configure (4.0f * 1000.0f / fs, 100.0f, 4);
+
+    mainLimiter.reset();
+    for (auto& l : quadLimiters)
+        l.reset();
+    for (auto& f : outputInterpolators)
+        f.clear();
+    panGainsValid = false;
+
+    // No block runs while the host prepares, so this applies at once.
+    pendingApplyAll.store (false);
+    applyAllParametersNow();
 }
 
 void OrvanaAudioProcessor::releaseResources() {}
 
 void OrvanaAudioProcessor::reset()
 {
+    voiceEngine.clear();
     granularLevelRing.fill (0.0f);
     granularLevelRingIndex = 0;
-    heldNotes.fill (0);
-    heldChannels.fill (0);
-    heldCount = 0;
-    rawMpeSlide = 0.0f;
-    rawMpePressure = 0.0f;
+    mainLimiter.reset();
+    for (auto& l : quadLimiters)
+        l.reset();
+    for (auto& f : outputInterpolators)
+        f.clear();
+    clearModulationValues();
     for (auto& v : readouts.midiSourceValues)
         readouts.publish (v, 0.0f);
+    smoothers[0].setValue (0.0f);
+    smoothers[1].setValue (0.0f);
+    rawMpeSlide = 0.0f;
+    rawMpePressure = 0.0f;
+    for (auto& row : heldKeyCounts)
+        row.fill (0);
+    heldCount = 0;
     for (auto& v : readouts.busPeaks)
         readouts.publish (v, 0.0f);
     readouts.publish (readouts.outputGain, 1.0f);
     readouts.publish (readouts.audioInputActive, false);
-}
-
-//==============================================================================
-void OrvanaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
-{
-    juce::ScopedNoDenormals noDenormals;
-
-    if (notPrepared || buffer.getNumSamples() == 0)
-        return;
-
-    midi.clear();
-    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        buffer.clear (ch, 0, buffer.getNumSamples());
+    lastBusOut.fill (0.0f);
+    lastLimiterGain = 1.0f;
 }
 
 //==============================================================================
@@ -163,6 +207,8 @@ void OrvanaAudioProcessor::setStateInformation (const void* data, int sizeInByte
         if (xml->getTagName().equalsIgnoreCase (StateIds::stateType.toString()))
             valueTreeState.replaceState (juce::ValueTree::fromXml (*xml));
 
+    if (! notPrepared)
+        applyAllParameters();
     readouts.publish (readouts.stateLoaded, true);
 }
 

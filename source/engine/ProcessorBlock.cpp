@@ -1,0 +1,214 @@
+// The audio callback: MIDI, the block-rate update, then the per-sample chain
+// of the four buses into the limited stereo output and the quad outputs.
+
+#include "engine/OrvanaAudioProcessor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// Moves `value` towards `target` by `step` when farther away than one step.
+inline float stepTowards (float value, float target, float step) noexcept
+{
+    if (target - value > step)
+        return value + step;
+    if (value - target > step)
+        return value - step;
+    return value;
+}
+} // namespace
+
+void OrvanaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    if (notPrepared)
+        return;
+
+    const int numSamples = buffer.getNumSamples();
+    if (numSamples <= 0)
+        return;
+
+    serviceHandOffs();
+
+    const int numChannels = buffer.getNumChannels();
+    const int outs = juce::jmin (getTotalNumOutputChannels(), numChannels);
+    const int ins = juce::jmin (getTotalNumInputChannels(), numChannels);
+
+    processMidi (midi);
+    midi.clear();
+
+    updateBlockParameters (numSamples);
+
+    if (outs <= 0)
+        return;
+
+    float* const out0 = buffer.getWritePointer (0);
+    float* const out1 = buffer.getWritePointer (outs >= 2 ? 1 : 0);
+    const float* const in0 = ins > 0 ? buffer.getReadPointer (0) : nullptr;
+    const float* const in1 = ins > 1 ? buffer.getReadPointer (1) : in0;
+    const float* const in2 = ins > 2 ? buffer.getReadPointer (2) : nullptr;
+    const float* const in3 = ins > 3 ? buffer.getReadPointer (3) : nullptr;
+
+    // Values of this block.
+    const auto& settings = blockSettings;
+    const bool audioView = settings.oscViewType == 1;
+    const bool quadOn = isOn (parameterCache.quadouts) && outs > 9;
+    std::array<float, numBuses> inputLevel {};
+    std::array<float, numBuses> panTarget {};
+    for (int k = 0; k < numBuses; ++k)
+    {
+        inputLevel[(size_t) k] = readParameter (parameterCache.audiolevel[k]);
+        panTarget[(size_t) k] = 0.9f * readParameter (parameterCache.pan[k]);
+    }
+    const float granMixTarget = modulated (readParameter (parameterCache.grandrywet), 5);
+    const float plateMixTarget = modulated (readParameter (parameterCache.platedrywet), 12);
+    const float trimTarget = readParameter (parameterCache.trim);
+    std::array<float, 3> filterMixTarget {};
+    for (int k = 0; k < 3; ++k)
+        filterMixTarget[(size_t) k] = readParameter (parameterCache.filtdrywet[k]);
+
+    bool inputActive = false;
+    float minGain = 1.0f;
+    std::array<float, numBuses> granPeak {};
+    std::array<float, numBuses> busPeak {};
+
+    float* const oscSums[4] { oscSumStorage[0], oscSumStorage[1], oscSumStorage[2], oscSumStorage[3] };
+    const int hostChunkMax = highRatePath ? 2 * renderChunk : renderChunk;
+
+    for (int start = 0; start < numSamples;)
+    {
+        const int hostChunk = juce::jmin (numSamples - start, hostChunkMax);
+
+        // Computed samples in this chunk; at the high rates every other host
+        // sample, the alternation carried on from the previous block.
+        int computedInChunk = hostChunk;
+        if (highRatePath)
+            computedInChunk = skipNextHostSample ? hostChunk / 2 : (hostChunk + 1) / 2;
+
+        if (! audioView && computedInChunk > 0)
+            voiceEngine.render (oscSums, computedInChunk);
+
+        int computedIndex = 0;
+        for (int i = start; i < start + hostChunk; ++i)
+        {
+            // Ramps that run at the host rate.
+            const float gw = smoothers[2].next (granMixTarget) * 0.01f;
+            const float pw = smoothers[3].next (plateMixTarget) * 0.01f;
+            const float t = smoothers[4].next (trimTarget);
+            std::array<float, 3> fw {};
+            for (int k = 0; k < 3; ++k)
+                fw[(size_t) k] = smoothers[(size_t) (25 + k)].next (filterMixTarget[(size_t) k]) * 0.01f;
+            juce::ignoreUnused (gw, pw, fw);
+
+            const bool computed = ! highRatePath || ! skipNextHostSample;
+            if (highRatePath)
+                skipNextHostSample = ! skipNextHostSample;
+
+            float left = 0.0f, right = 0.0f;
+            float limiterGain = lastLimiterGain;
+
+            if (computed)
+            {
+                std::array<float, numBuses> x {};
+
+                // Source: the audio input or the voices through the mixer.
+                if (audioView)
+                {
+                    float inL = in0 != nullptr ? in0[i] : 0.0f;
+                    float inR = in1 != nullptr ? in1[i] : 0.0f;
+                    if (in2 != nullptr) inL += in2[i];
+                    if (in3 != nullptr) inR += in3[i];
+                    if (std::abs (inL) > 0.0f || std::abs (inR) > 0.0f)
+                        inputActive = true;
+                    x = { inputLevel[0] * inL, inputLevel[1] * inL, inputLevel[2] * inR, inputLevel[3] * inR };
+                }
+                else
+                {
+                    const float s1 = oscSums[0][computedIndex], s2 = oscSums[1][computedIndex];
+                    const float s3 = oscSums[2][computedIndex], s4 = oscSums[3][computedIndex];
+                    ++computedIndex;
+                    for (int b = 0; b < numBuses; ++b)
+                    {
+                        const int base = 9 + 4 * b;
+                        const float g1 = smoothers[(size_t) base].next (routingTargets[(size_t) (4 * b)]);
+                        const float g2 = smoothers[(size_t) base + 1].next (routingTargets[(size_t) (4 * b + 1)]);
+                        const float g3 = smoothers[(size_t) base + 2].next (routingTargets[(size_t) (4 * b + 2)]);
+                        const float g4 = smoothers[(size_t) base + 3].next (routingTargets[(size_t) (4 * b + 3)]);
+                        x[(size_t) b] = g1 * s1 + g2 * s2 + g3 * s3 + g4 * s4;
+                    }
+                }
+
+                // Filter 1, AM, filter 2, granular, filter 3, drive and
+                // plates: the bus passes through each stage in this order.
+                const auto& u = x;
+
+                // Constant-power pan into stereo.
+                for (int k = 0; k < numBuses; ++k)
+                {
+                    auto& ps = panStates[(size_t) k];
+                    const float moved = stepTowards (ps.pan, panTarget[(size_t) k], 0.0002f);
+                    if (moved != ps.pan || ! panGainsValid)
+                    {
+                        ps.pan = moved;
+                        const float theta = ps.pan * ps.angleScale;
+                        const float c = std::cos (theta), s = std::sin (theta);
+                        panGainLeft[(size_t) k] = (c - s) * ps.levelScale;
+                        panGainRight[(size_t) k] = (c + s) * ps.levelScale;
+                    }
+                    left += panGainLeft[(size_t) k] * u[(size_t) k];
+                    right += panGainRight[(size_t) k] * u[(size_t) k];
+                }
+                panGainsValid = true;
+
+                limiterGain = mainLimiter.processSample (left * t, right * t, left, right);
+                lastLimiterGain = limiterGain;
+                lastBusOut = u;
+            }
+
+            if (highRatePath)
+            {
+                left = 2.0f * outputInterpolators[0].process (left);
+                right = 2.0f * outputInterpolators[1].process (right);
+            }
+
+            out0[i] = left;
+            out1[i] = right;
+
+            minGain = juce::jmin (minGain, limiterGain);
+            for (int k = 0; k < numBuses; ++k)
+                busPeak[(size_t) k] = juce::jmax (busPeak[(size_t) k], std::abs (lastBusOut[(size_t) k]));
+
+            if (quadOn)
+            {
+                for (int k = 0; k < numBuses; ++k)
+                {
+                    float a = 0.0f, b = 0.0f;
+                    const float v = t * lastBusOut[(size_t) k];
+                    quadLimiters[(size_t) k].processSample (v, v, a, b);
+                    buffer.setSample (2 * (k + 1), i, a);
+                    buffer.setSample (2 * (k + 1) + 1, i, b);
+                }
+            }
+        }
+
+        start += hostChunk;
+    }
+
+    readouts.publish (readouts.audioInputActive, inputActive);
+
+    // Granular level: the largest of the last ring-length blocks.
+    const float level = juce::jmin (1.0f, granPeak[0] + granPeak[1] + granPeak[2] + granPeak[3]);
+    granularLevelRing[(size_t) granularLevelRingIndex] = level;
+    if (++granularLevelRingIndex >= granularLevelRingLength)
+        granularLevelRingIndex = 0;
+    float ringMax = 0.0f;
+    for (int k = 0; k < granularLevelRingLength; ++k)
+        ringMax = juce::jmax (ringMax, granularLevelRing[(size_t) k]);
+    readouts.publish (readouts.modSourceValues[10], ringMax);
+
+    for (int k = 0; k < numBuses; ++k)
+        readouts.publish (readouts.busPeaks[(size_t) k], 2.0f * busPeak[(size_t) k]);
+    readouts.publish (readouts.outputGain, minGain);
+}

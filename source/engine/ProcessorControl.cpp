@@ -1,0 +1,289 @@
+// Block-rate control: parameters and settings into the engine once per block,
+// the hand-offs from the message thread, and the read-outs for the editor.
+
+#include "engine/OrvanaAudioProcessor.h"
+
+#include "parameters/ParameterIds.h"
+
+#include <cmath>
+
+//==============================================================================
+float OrvanaAudioProcessor::modulated (float x, int target) const noexcept
+{
+    const float m = modAmounts[(size_t) (target - 1)];
+    if (m == 0.0f)
+        return x;
+
+    const auto& range = modTargetRanges[(size_t) (target - 1)];
+    if (m > 0.0f)
+    {
+        float shaped = m;
+        if (target == 4 || target == 6)
+            shaped = m * m * 0.5f;
+        else if (target >= 18 && target <= 21)
+            shaped = m * m;
+        return x + shaped * (range.max - x);
+    }
+    return x + m * (x - range.min);
+}
+
+double OrvanaAudioProcessor::readHostTempo()
+{
+    if (auto* playHead = getPlayHead())
+        if (const auto position = playHead->getPosition())
+            if (const auto bpm = position->getBpm())
+                if (std::isfinite (*bpm) && *bpm > 0.0)
+                    return *bpm;
+    return 100.0;
+}
+
+//==============================================================================
+void OrvanaAudioProcessor::updateBlockParameters (int numSamples)
+{
+    juce::ignoreUnused (numSamples);
+
+    updateVoiceSettings();
+
+    for (int b = 0; b < 4; ++b)
+        for (int j = 0; j < 4; ++j)
+            routingTargets[(size_t) (4 * b + j)] = readParameter (parameterCache.busosc[b][j]);
+}
+
+void OrvanaAudioProcessor::updateVoiceSettings()
+{
+    const auto& st = blockSettings;
+
+    orvana::VoiceSettings v;
+    v.vcoType = st.vcoType;
+    v.chordType = st.chordType;
+    v.inversion = st.inversion;
+    v.dropVoicing = st.dropVoicing;
+    v.voicing = st.voicing;
+    v.modalKey = st.modalKey;
+    v.modalMode = st.modalMode;
+    v.microRanges = st.microRanges;
+    v.microGlobalRange = st.microGlobalRange;
+    v.spreadMode = st.spreadMode;
+    for (int k = 0; k < 4; ++k)
+    {
+        v.microOffsets[(size_t) k] = modulated (readParameter (parameterCache.microf[k]), 41 + k);
+        v.semitones[(size_t) k] = (std::int32_t) std::lround (readParameter (parameterCache.bsemi[k]));
+    }
+    v.microGlobal = modulated (readParameter (parameterCache.microg), 45);
+    v.spread = modulated (readParameter (parameterCache.spread), 46) / 100.0f;
+    v.fineSpread = readParameter (parameterCache.finespread);
+    v.shape = modulated (readParameter (parameterCache.shape), 16);
+    v.fmFrequency = modulated (readParameter (parameterCache.fmfreq), 18);
+    v.fmDepth = modulated (readParameter (parameterCache.fmdepth), 17);
+    voiceEngine.applySettings (v);
+
+    const auto& voice = voiceEngine.voice (voiceEngine.getLastStartedVoice());
+    for (int k = 0; k < 4; ++k)
+    {
+        readouts.publish (readouts.voiceNotes[(size_t) k], voice.notes[(size_t) k]);
+        readouts.publish (readouts.voiceFrequencies[(size_t) k], voice.frequencies[(size_t) k]);
+    }
+}
+
+void OrvanaAudioProcessor::updateGranularSettings (float grainRate)
+{
+    juce::ignoreUnused (grainRate);
+}
+
+void OrvanaAudioProcessor::restartPhasesForFirstNote() noexcept {}
+
+void OrvanaAudioProcessor::restartModulationEnvelope() noexcept {}
+
+void OrvanaAudioProcessor::clearModulationValues()
+{
+    modAmounts.fill (0.0f);
+    for (auto& v : readouts.modSourceValues)
+        readouts.publish (v, 0.0f);
+    for (auto& v : readouts.modAmounts)
+        readouts.publish (v, 0.0f);
+}
+
+//==============================================================================
+void OrvanaAudioProcessor::setMpeFlags (bool enabled) noexcept
+{
+    mpeMode = enabled;
+    voiceEngine.setMpeMode (enabled);
+}
+
+void OrvanaAudioProcessor::applyAllParametersNow()
+{
+    for (int k = 0; k < numBuses; ++k)
+        panStates[(size_t) k].pan = 0.9f * readParameter (parameterCache.pan[k]);
+    panGainsValid = false;
+
+    updateGranularSettings (readParameter (parameterCache.granfreq));
+
+    setMpeFlags (isOn (parameterCache.mpemode));
+
+    smoothers[0].setValue (0.0f);
+    smoothers[1].setValue (0.0f);
+    smoothers[2].setValue (readParameter (parameterCache.grandrywet));
+    smoothers[3].setValue (readParameter (parameterCache.platedrywet));
+    smoothers[4].setValue (readParameter (parameterCache.trim));
+}
+
+// Called at the start of every block, before anything reads the engine: the
+// operations the message thread asked for since the last block, then the
+// newest complete snapshot of the root settings.
+void OrvanaAudioProcessor::serviceHandOffs()
+{
+    if (pendingReleaseAll.exchange (false, std::memory_order_acq_rel))
+        voiceEngine.releaseAll();
+
+    const int mpeRequest = pendingMpeMode.exchange (-1, std::memory_order_acq_rel);
+    if (mpeRequest >= 0)
+    {
+        voiceEngine.releaseAll();
+        setMpeFlags (mpeRequest != 0);
+    }
+
+    if (pendingApplyAll.exchange (false, std::memory_order_acq_rel))
+        applyAllParametersNow();
+
+    blockSettings = rootSettings.read();
+}
+
+void OrvanaAudioProcessor::setMpeMode()
+{
+    pendingMpeMode.store (isOn (parameterCache.mpemode) ? 1 : 0, std::memory_order_release);
+}
+
+void OrvanaAudioProcessor::applyAllParameters()
+{
+    pendingApplyAll.store (true, std::memory_order_release);
+}
+
+void OrvanaAudioProcessor::releaseAllVoices()
+{
+    pendingReleaseAll.store (true, std::memory_order_release);
+}
+
+//==============================================================================
+namespace
+{
+// A root setting as an int: a number or the text of one; anything else,
+// a missing property included, reads 0.
+std::int32_t settingAsInt (const juce::ValueTree& root, const juce::Identifier& key)
+{
+    const auto* value = root.getPropertyPointer (key);
+    if (value == nullptr)
+        return 0;
+    if (value->isInt() || value->isInt64() || value->isBool())
+        return (std::int32_t) static_cast<int> (*value);
+    if (value->isDouble())
+    {
+        const double d = static_cast<double> (*value);
+        return std::isfinite (d) && std::abs (d) < 1.0e9 ? (std::int32_t) d : 0;
+    }
+    if (value->isString())
+    {
+        const auto text = value->toString().trim();
+        const double d = text.getDoubleValue();
+        return std::isfinite (d) && std::abs (d) < 1.0e9 ? (std::int32_t) d : 0;
+    }
+    return 0;
+}
+} // namespace
+
+void OrvanaAudioProcessor::publishRootSettings()
+{
+    const auto& root = valueTreeState.state;
+    orvana::RootSettings s;
+    s.oscViewType = settingAsInt (root, StateIds::oscviewtype);
+    for (int k = 0; k < 3; ++k)
+        s.filterTypes[(size_t) k] = settingAsInt (root, *StateIds::filterTypeKeys[k]);
+    s.vcoType = settingAsInt (root, StateIds::vcotype);
+    s.chordType = settingAsInt (root, StateIds::chordtype);
+    s.inversion = settingAsInt (root, StateIds::inversion);
+    s.dropVoicing = settingAsInt (root, StateIds::dropvoicing);
+    s.modalKey = settingAsInt (root, StateIds::modalkey);
+    s.modalMode = settingAsInt (root, StateIds::modalmode);
+    s.voicing = settingAsInt (root, StateIds::voicing);
+    for (int k = 0; k < 4; ++k)
+        s.microRanges[(size_t) k] = settingAsInt (root, *StateIds::microMKeys[k]);
+    s.microGlobalRange = settingAsInt (root, StateIds::microG);
+    s.spreadMode = settingAsInt (root, StateIds::spreadmode);
+    for (int r = 0; r < 10; ++r)
+        s.modRows[(size_t) r] = settingAsInt (root, StateIds::modrow[r]);
+    rootSettings.publish (s);
+}
+
+void OrvanaAudioProcessor::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier&)
+{
+    if (tree == valueTreeState.state)
+        publishRootSettings();
+}
+
+void OrvanaAudioProcessor::valueTreeRedirected (juce::ValueTree&)
+{
+    publishRootSettings();
+}
+
+//==============================================================================
+bool OrvanaAudioProcessor::isSounding() const noexcept
+{
+    return voiceEngine.isAnyVoiceActive() || readouts.audioInputActive.load();
+}
+
+std::array<int, 4> OrvanaAudioProcessor::getVoiceNotes() const noexcept
+{
+    std::array<int, 4> r {};
+    for (size_t k = 0; k < 4; ++k)
+        r[k] = readouts.voiceNotes[k].load();
+    return r;
+}
+
+std::array<float, 4> OrvanaAudioProcessor::getVoiceFrequencies() const noexcept
+{
+    std::array<float, 4> r {};
+    for (size_t k = 0; k < 4; ++k)
+        r[k] = readouts.voiceFrequencies[k].load();
+    return r;
+}
+
+float OrvanaAudioProcessor::getOutputGain() const noexcept { return readouts.outputGain.load(); }
+
+std::array<float, 4> OrvanaAudioProcessor::getBusPeaks() const noexcept
+{
+    std::array<float, 4> r {};
+    for (size_t k = 0; k < 4; ++k)
+        r[k] = readouts.busPeaks[k].load();
+    return r;
+}
+
+std::array<float, 11> OrvanaAudioProcessor::getModSourceValues() const noexcept
+{
+    std::array<float, 11> r {};
+    for (size_t k = 0; k < r.size(); ++k)
+        r[k] = readouts.modSourceValues[k].load();
+    return r;
+}
+
+std::array<float, 8> OrvanaAudioProcessor::getMidiSourceValues() const noexcept
+{
+    std::array<float, 8> r {};
+    for (size_t k = 0; k < r.size(); ++k)
+        r[k] = readouts.midiSourceValues[k].load();
+    return r;
+}
+
+std::array<float, 46> OrvanaAudioProcessor::getModAmounts() const noexcept
+{
+    std::array<float, 46> r {};
+    for (size_t k = 0; k < r.size(); ++k)
+        r[k] = readouts.modAmounts[k].load();
+    return r;
+}
+
+bool OrvanaAudioProcessor::takeStateLoadedFlag() noexcept
+{
+    const bool was = readouts.stateLoaded.load();
+    if (was)
+        readouts.publish (readouts.stateLoaded, false);
+    return was;
+}
