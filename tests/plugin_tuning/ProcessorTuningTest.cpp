@@ -59,3 +59,51 @@ TEST (ProcessorTuning, MasterAbsentAtConstructionIsReportedAsAbsent)
     // Asked once, at construction only.
     EXPECT_FALSE (p.getReadouts().tuningMasterPresent.load());
 }
+
+#include "support/ProcessorHarness.h"
+
+TEST (ProcessorTuning, NotesFollowTheMastersTableAndFilteredNotesStaySilent)
+{
+    fakeFunction<void (*)()> ("FakeMTS_Reset")();
+    using namespace orvana::test;
+    const double rate = 48000.0;
+    OrvanaAudioProcessor p;
+    p.prepareToPlay (rate, 256);
+    soloOscillator (p, 1);
+    settle (p, rate, 256);
+
+    {
+        SCOPED_TRACE ("retuned note 60");
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 127), 0);
+        const auto out = render (p, rate, 256, 0.5, midi);
+        EXPECT_FLOAT_EQ (p.getVoiceFrequencies()[0], 256.0f);
+        EXPECT_NEAR (cents (measureFrequency (out, rate, (size_t) (0.1 * rate)), 256.0), 0.0, 1.0);
+        juce::MidiBuffer offs;
+        offs.addEvent (juce::MidiMessage::noteOff (1, 60), 0);
+        render (p, rate, 256, 1.0, offs);
+        ASSERT_FALSE (p.getVoiceEngine().isAnyVoiceActive());
+    }
+    {
+        SCOPED_TRACE ("a note a quarter tone sharp");
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 69, (juce::uint8) 127), 0);
+        const auto out = render (p, rate, 256, 0.5, midi);
+        const double expected = 440.0 * std::pow (2.0, 0.5 / 12.0);
+        EXPECT_NEAR (cents (measureFrequency (out, rate, (size_t) (0.1 * rate)), expected), 0.0, 1.0);
+        juce::MidiBuffer offs;
+        offs.addEvent (juce::MidiMessage::noteOff (1, 69), 0);
+        render (p, rate, 256, 1.0, offs);
+    }
+    {
+        SCOPED_TRACE ("filtered note 61");
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 61, (juce::uint8) 127), 0);
+        const auto out = render (p, rate, 256, 0.3, midi);
+        EXPECT_FALSE (p.getVoiceEngine().isAnyVoiceActive());
+        float peak = 0.0f;
+        for (size_t i = (size_t) (0.05 * rate); i < out.size(); ++i)
+            peak = std::max (peak, std::abs (out[i]));
+        EXPECT_EQ (peak, 0.0f);
+    }
+}

@@ -1,0 +1,54 @@
+// The whole processor's audio callback, as a host drives it.
+
+#include <benchmark/benchmark.h>
+
+#include "engine/OrvanaAudioProcessor.h"
+#include "parameters/ParameterIds.h"
+
+#include <memory>
+
+namespace
+{
+void setParameter (OrvanaAudioProcessor& p, const juce::String& id, float plainValue)
+{
+    auto* param = p.getValueTreeState().getParameter (id);
+    param->setValueNotifyingHost (param->convertTo0to1 (plainValue));
+}
+
+// 12 voices sounding, all four oscillators of each routed to the buses.
+void twelveVoices (benchmark::State& state)
+{
+    const double rate = 48000.0;
+    const int blockSize = (int) state.range (0);
+    const bool fm = state.range (1) != 0;
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    auto p = std::make_unique<OrvanaAudioProcessor>();
+    p->prepareToPlay (rate, blockSize);
+    setParameter (*p, ParameterIds::fmdepth, fm ? 40.0f : 0.0f);
+    setParameter (*p, ParameterIds::sustain, 1.0f);
+
+    juce::AudioBuffer<float> buffer (p->getTotalNumOutputChannels(), blockSize);
+    juce::MidiBuffer midi;
+    for (int n = 0; n < 12; ++n)
+        midi.addEvent (juce::MidiMessage::noteOn (1, 40 + 3 * n, (juce::uint8) 100), 0);
+    p->processBlock (buffer, midi);
+
+    for (auto _ : state)
+    {
+        midi.clear();
+        p->processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0)[0]);
+    }
+
+    const double samples = (double) state.iterations() * blockSize;
+    state.SetItemsProcessed ((int64_t) samples);
+    state.counters["ns_per_sample"] = benchmark::Counter (samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Audio time over compute time: samples per second of compute / sample rate.
+    state.counters["realtime_x"] = benchmark::Counter (samples / rate, benchmark::Counter::kIsRate);
+}
+} // namespace
+
+BENCHMARK (twelveVoices)->ArgsProduct ({ { 256 }, { 0, 1 } })->ArgNames ({ "block", "fm" })->Unit (benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
