@@ -104,6 +104,10 @@ public:
 
     const orvana::VoiceEngine& getVoiceEngine() const noexcept { return voiceEngine; }
 
+    // Replaces the whole state tree (host restore, preset load) so that no
+    // block sees half of it.
+    void replaceStateTree (const juce::ValueTree& newState);
+
 private:
     static BusesProperties makeBuses();
 
@@ -117,12 +121,14 @@ private:
     void updateGranularSettings (float grainRate);
     void clearModulationValues();
     void serviceHandOffs();
+    void loadBlockValues() noexcept;
     void applyAllParametersNow();
     void setMpeFlags (bool enabled) noexcept;
     double readHostTempo();
     float modulated (float x, int target) const noexcept;
-    float readParameter (const std::atomic<float>* p) const noexcept { return p->load (std::memory_order_relaxed); }
-    bool isOn (const std::atomic<float>* p) const noexcept { return readParameter (p) >= 0.5f; }
+    static bool isOn (float switchValue) noexcept { return switchValue >= 0.5f; }
+
+    juce::ValueTree makeRestorableTree (const juce::XmlElement& xml) const;
 
     // The root settings mirror (message thread).
     void publishRootSettings();
@@ -165,6 +171,10 @@ private:
     orvana::ModulationEnvelope modulationEnvelope {};
 
     orvana::ParameterCache parameterCache {};
+    orvana::ParameterValues params {};   // this block's parameter values (audio thread)
+    // Odd while the message thread replaces the state; a block then keeps the
+    // parameter values of the block before.
+    std::atomic<std::uint32_t> stateGeneration { 0 };
     orvana::EngineReadouts readouts {};
 
     // MIDI state

@@ -54,20 +54,20 @@ void OrvanaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     // Values of this block.
     const auto& settings = blockSettings;
     const bool audioView = settings.oscViewType == 1;
-    const bool quadOn = isOn (parameterCache.quadouts) && outs > 9;
+    const bool quadOn = isOn (params.quadouts) && outs > 9;
     std::array<float, numBuses> inputLevel {};
     std::array<float, numBuses> panTarget {};
     for (int k = 0; k < numBuses; ++k)
     {
-        inputLevel[(size_t) k] = readParameter (parameterCache.audiolevel[k]);
-        panTarget[(size_t) k] = 0.9f * readParameter (parameterCache.pan[k]);
+        inputLevel[(size_t) k] = params.audiolevel[k];
+        panTarget[(size_t) k] = 0.9f * params.pan[k];
     }
-    const float granMixTarget = modulated (readParameter (parameterCache.grandrywet), 5);
-    const float plateMixTarget = modulated (readParameter (parameterCache.platedrywet), 12);
-    const float trimTarget = readParameter (parameterCache.trim);
+    const float granMixTarget = modulated (params.grandrywet, 5);
+    const float plateMixTarget = modulated (params.platedrywet, 12);
+    const float trimTarget = params.trim;
     std::array<float, 3> filterMixTarget {};
     for (int k = 0; k < 3; ++k)
-        filterMixTarget[(size_t) k] = readParameter (parameterCache.filtdrywet[k]);
+        filterMixTarget[(size_t) k] = params.filtdrywet[k];
 
     bool inputActive = false;
     float minGain = 1.0f;

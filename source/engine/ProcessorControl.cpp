@@ -46,7 +46,7 @@ void OrvanaAudioProcessor::updateBlockParameters (int numSamples)
 
     for (int b = 0; b < 4; ++b)
         for (int j = 0; j < 4; ++j)
-            routingTargets[(size_t) (4 * b + j)] = readParameter (parameterCache.busosc[b][j]);
+            routingTargets[(size_t) (4 * b + j)] = params.busosc[b][j];
 }
 
 void OrvanaAudioProcessor::updateVoiceSettings()
@@ -66,15 +66,15 @@ void OrvanaAudioProcessor::updateVoiceSettings()
     v.spreadMode = st.spreadMode;
     for (int k = 0; k < 4; ++k)
     {
-        v.microOffsets[(size_t) k] = modulated (readParameter (parameterCache.microf[k]), 41 + k);
-        v.semitones[(size_t) k] = (std::int32_t) std::lround (readParameter (parameterCache.bsemi[k]));
+        v.microOffsets[(size_t) k] = modulated (params.microf[k], 41 + k);
+        v.semitones[(size_t) k] = (std::int32_t) std::lround (params.bsemi[k]);
     }
-    v.microGlobal = modulated (readParameter (parameterCache.microg), 45);
-    v.spread = modulated (readParameter (parameterCache.spread), 46) / 100.0f;
-    v.fineSpread = readParameter (parameterCache.finespread);
-    v.shape = modulated (readParameter (parameterCache.shape), 16);
-    v.fmFrequency = modulated (readParameter (parameterCache.fmfreq), 18);
-    v.fmDepth = modulated (readParameter (parameterCache.fmdepth), 17);
+    v.microGlobal = modulated (params.microg, 45);
+    v.spread = modulated (params.spread, 46) / 100.0f;
+    v.fineSpread = params.finespread;
+    v.shape = modulated (params.shape, 16);
+    v.fmFrequency = modulated (params.fmfreq, 18);
+    v.fmDepth = modulated (params.fmdepth, 17);
     voiceEngine.applySettings (v);
 
     const auto& voice = voiceEngine.voice (voiceEngine.getLastStartedVoice());
@@ -113,25 +113,46 @@ void OrvanaAudioProcessor::setMpeFlags (bool enabled) noexcept
 void OrvanaAudioProcessor::applyAllParametersNow()
 {
     for (int k = 0; k < numBuses; ++k)
-        panStates[(size_t) k].pan = 0.9f * readParameter (parameterCache.pan[k]);
+        panStates[(size_t) k].pan = 0.9f * params.pan[k];
     panGainsValid = false;
 
-    updateGranularSettings (readParameter (parameterCache.granfreq));
+    updateGranularSettings (params.granfreq);
 
-    setMpeFlags (isOn (parameterCache.mpemode));
+    setMpeFlags (isOn (params.mpemode));
 
     smoothers[0].setValue (0.0f);
     smoothers[1].setValue (0.0f);
-    smoothers[2].setValue (readParameter (parameterCache.grandrywet));
-    smoothers[3].setValue (readParameter (parameterCache.platedrywet));
-    smoothers[4].setValue (readParameter (parameterCache.trim));
+    smoothers[2].setValue (params.grandrywet);
+    smoothers[3].setValue (params.platedrywet);
+    smoothers[4].setValue (params.trim);
 }
 
-// Called at the start of every block, before anything reads the engine: the
-// operations the message thread asked for since the last block, then the
-// newest complete snapshot of the root settings.
+// Called at the start of every block, before anything reads the engine: this
+// block's parameter values and root settings, then the operations the message
+// thread asked for since the last block.
+void OrvanaAudioProcessor::loadBlockValues() noexcept
+{
+    // While the state is being replaced, or if it was replaced during the copy,
+    // the block keeps the values of the block before: it sees all of a new
+    // state or none of it.
+    const auto generation = stateGeneration.load (std::memory_order_acquire);
+    if ((generation & 1u) == 0)
+    {
+        orvana::ParameterValues fresh;
+        orvana::loadParameterValues (parameterCache, fresh);
+        std::atomic_thread_fence (std::memory_order_acquire);
+        if (stateGeneration.load (std::memory_order_relaxed) == generation)
+        {
+            params = fresh;
+            blockSettings = rootSettings.read();
+        }
+    }
+}
+
 void OrvanaAudioProcessor::serviceHandOffs()
 {
+    loadBlockValues();
+
     if (pendingReleaseAll.exchange (false, std::memory_order_acq_rel))
         voiceEngine.releaseAll();
 
@@ -144,13 +165,11 @@ void OrvanaAudioProcessor::serviceHandOffs()
 
     if (pendingApplyAll.exchange (false, std::memory_order_acq_rel))
         applyAllParametersNow();
-
-    blockSettings = rootSettings.read();
 }
 
 void OrvanaAudioProcessor::setMpeMode()
 {
-    pendingMpeMode.store (isOn (parameterCache.mpemode) ? 1 : 0, std::memory_order_release);
+    pendingMpeMode.store (isOn (parameterCache.mpemode->load()) ? 1 : 0, std::memory_order_release);
 }
 
 void OrvanaAudioProcessor::applyAllParameters()

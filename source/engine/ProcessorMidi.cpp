@@ -37,16 +37,16 @@ void OrvanaAudioProcessor::processMidi (const juce::MidiBuffer& midi)
                 continue;
 
             const float vel = (float) d2 / 127.0f;
-            const float ampFactor = 1.0f - readParameter (parameterCache.velocity) * 0.01f * (1.0f - vel);
+            const float ampFactor = 1.0f - params.velocity * 0.01f * (1.0f - vel);
 
             if (! voiceEngine.isAnyVoiceActive())
                 restartPhasesForFirstNote();
 
             voiceEngine.startNote (note, channel, ampFactor,
-                                   readParameter (parameterCache.attack),
-                                   readParameter (parameterCache.decay),
-                                   readParameter (parameterCache.sustain),
-                                   readParameter (parameterCache.release));
+                                   params.attack,
+                                   params.decay,
+                                   params.sustain,
+                                   params.release);
 
             if (! mpeMode)
                 voiceEngine.pitchBend (lastPitchBend, 0);

@@ -158,6 +158,7 @@ void OrvanaAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
 
     // No block runs while the host prepares, so this applies at once.
     pendingApplyAll.store (false);
+    loadBlockValues();
     applyAllParametersNow();
 }
 
@@ -189,27 +190,6 @@ void OrvanaAudioProcessor::reset()
     readouts.publish (readouts.audioInputActive, false);
     lastBusOut.fill (0.0f);
     lastLimiterGain = 1.0f;
-}
-
-//==============================================================================
-void OrvanaAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    // Flushes the parameter values into the tree and copies it, under the
-    // value-tree state's own lock.
-    const auto copy = valueTreeState.copyState();
-    if (auto xml = copy.createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void OrvanaAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->getTagName().equalsIgnoreCase (StateIds::stateType.toString()))
-            valueTreeState.replaceState (juce::ValueTree::fromXml (*xml));
-
-    if (! notPrepared)
-        applyAllParameters();
-    readouts.publish (readouts.stateLoaded, true);
 }
 
 //==============================================================================

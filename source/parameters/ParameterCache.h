@@ -25,65 +25,69 @@
 
 namespace orvana
 {
-struct ParameterCache
+// The parameters as a set of 344 members of one type: pointers to the
+// framework's values (ParameterCache) or the values themselves, copied once
+// per block (ParameterValues).
+template <typename T>
+struct ParameterSet
 {
-    using Value = std::atomic<float>*;
+    using Value = T;
 
     static constexpr int count = 344;
 
     // Envelope
-    Value attack = nullptr;
-    Value decay = nullptr;
-    Value sustain = nullptr;
-    Value release = nullptr;
+    Value attack {};
+    Value decay {};
+    Value sustain {};
+    Value release {};
 
     // Oscillators
-    Value velocity = nullptr;
-    Value fmfreq = nullptr;
-    Value fmdepth = nullptr;
-    Value spread = nullptr;
-    Value finespread = nullptr;
-    Value shape = nullptr;
+    Value velocity {};
+    Value fmfreq {};
+    Value fmdepth {};
+    Value spread {};
+    Value finespread {};
+    Value shape {};
     Value bsemi[4] {};
     Value microf[4] {};
-    Value microg = nullptr;
+    Value microg {};
 
     // Mixer and AM phases
     Value audiolevel[4] {};
     Value busosc[4][4] {};
-    Value phaseoffset = nullptr;
+    Value phaseoffset {};
     Value amoffset[3] {};
 
     // AM
-    Value aminitphase = nullptr;
-    Value amgain = nullptr;
-    Value amfreq = nullptr;
-    Value amnote = nullptr;
-    Value amshape = nullptr;
-    Value amdepth = nullptr;
+    Value aminitphase {};
+    Value amgain {};
+    Value amfreq {};
+    Value amnote {};
+    Value amshape {};
+    Value amdepth {};
 
     // Granular
-    Value grandrywet = nullptr;
-    Value granwindow = nullptr;
-    Value grainlength = nullptr;
-    Value pitchshift = nullptr;
-    Value pitchsemi = nullptr;
-    Value granfreq = nullptr;
-    Value grannote = nullptr;
-    Value feedback = nullptr;
-    Value granrand = nullptr;
+    Value grandrywet {};
+    Value granwindow {};
+    Value grainlength {};
+    Value pitchshift {};
+    Value pitchsemi {};
+    Value granfreq {};
+    Value grannote {};
+    Value feedback {};
+    Value granrand {};
     Value gransize[4] {};
     Value pitchshiftbus[4] {};
     Value pitchsemibus[4] {};
 
     // Output, plates, drive and filters
     Value pan[4] {};
-    Value trim = nullptr;
+    Value trim {};
     Value pdepth[4] {};
-    Value decaymaster = nullptr;
-    Value platedrywet = nullptr;
-    Value transdrive = nullptr;
-    Value metalcuts = nullptr;
+    Value decaymaster {};
+    Value platedrywet {};
+    Value transdrive {};
+    Value metalcuts {};
     Value platedecay[4] {};
     Value ampdrive[4] {};
     Value filterfreq[3] {};
@@ -91,15 +95,15 @@ struct ParameterCache
     Value filtdrywet[3] {};
 
     // Switches
-    Value hostsyncAM = nullptr;
-    Value gransemitone = nullptr;
-    Value squareAM = nullptr;
-    Value mpemode = nullptr;
-    Value hostsyncgran = nullptr;
-    Value reverse = nullptr;
+    Value hostsyncAM {};
+    Value gransemitone {};
+    Value squareAM {};
+    Value mpemode {};
+    Value hostsyncgran {};
+    Value reverse {};
     Value filteron[3] {};
     Value plateon[4] {};
-    Value quadouts = nullptr;
+    Value quadouts {};
 
     // LFOs
     Value lfophase[8] {};
@@ -116,6 +120,20 @@ struct ParameterCache
     Value mididepthr[10][8] {};
 };
 
+using ParameterCache = ParameterSet<std::atomic<float>*>;
+using ParameterValues = ParameterSet<float>;
+
 static_assert (sizeof (ParameterCache) == ParameterCache::count * sizeof (ParameterCache::Value),
                "one pointer per parameter, nothing else");
+static_assert (sizeof (ParameterValues) == ParameterValues::count * sizeof (float),
+               "one value per parameter, nothing else");
+
+// Loads every value behind `cache` into `values`, member by member.
+inline void loadParameterValues (const ParameterCache& cache, ParameterValues& values) noexcept
+{
+    const auto* from = reinterpret_cast<std::atomic<float>* const*> (&cache);
+    auto* to = reinterpret_cast<float*> (&values);
+    for (int i = 0; i < ParameterCache::count; ++i)
+        to[i] = from[i]->load (std::memory_order_relaxed);
+}
 } // namespace orvana

@@ -1,0 +1,105 @@
+// The saved host state: the state tree's XML in the framework's state block.
+
+#include "engine/OrvanaAudioProcessor.h"
+
+#include "parameters/ParameterIds.h"
+
+#include <cmath>
+
+namespace
+{
+const juce::Identifier paramType { "PARAM" };
+const juce::Identifier idKey { "id" };
+const juce::Identifier valueKey { "value" };
+
+// A stored parameter value as a finite number, or nothing.
+std::optional<float> storedNumber (const juce::var& v)
+{
+    double d = 0.0;
+    if (v.isInt() || v.isInt64() || v.isDouble() || v.isBool())
+        d = static_cast<double> (v);
+    else if (v.isString())
+    {
+        const auto text = v.toString().trim();
+        if (text.isEmpty() || ! text.containsOnly ("0123456789+-.eE"))
+            return std::nullopt;
+        d = text.getDoubleValue();
+    }
+    else
+        return std::nullopt;
+
+    if (! std::isfinite (d))
+        return std::nullopt;
+    return static_cast<float> (d);
+}
+} // namespace
+
+void OrvanaAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    // Flushes the parameter values into the tree and copies it, under the
+    // value-tree state's own lock.
+    const auto copy = valueTreeState.copyState();
+    if (auto xml = copy.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+juce::ValueTree OrvanaAudioProcessor::makeRestorableTree (const juce::XmlElement& xml) const
+{
+    // The root under the exact state type (the stored tag may differ in case),
+    // with the stored settings as they are.
+    juce::ValueTree restored (StateIds::stateType);
+    const auto parsed = juce::ValueTree::fromXml (xml);
+    restored.copyPropertiesFrom (parsed, nullptr);
+
+    // One child per parameter, in the stored order, then any the store lacks:
+    // the stored value when it is a finite number, else the parameter's
+    // default, so that nothing keeps a value from before the restore.
+    auto addChild = [&restored] (const juce::String& id, float value)
+    {
+        juce::ValueTree child (paramType);
+        child.setProperty (idKey, id, nullptr);
+        child.setProperty (valueKey, value, nullptr);
+        restored.appendChild (child, nullptr);
+    };
+    auto defaultOf = [this] (const juce::String& id)
+    {
+        auto* parameter = valueTreeState.getParameter (id);
+        return parameter->convertFrom0to1 (parameter->getDefaultValue());
+    };
+
+    for (const auto& stored : parsed)
+    {
+        if (! stored.hasType (paramType))
+            continue;
+        const auto id = stored.getProperty (idKey).toString();
+        if (valueTreeState.getParameter (id) == nullptr || restored.getChildWithProperty (idKey, id).isValid())
+            continue;
+        const auto number = storedNumber (stored.getProperty (valueKey));
+        addChild (id, number ? *number : defaultOf (id));
+    }
+    for (const auto& entry : ParameterIds::layoutOrder())
+        if (! restored.getChildWithProperty (idKey, entry.id).isValid())
+            addChild (entry.id, defaultOf (entry.id));
+
+    return restored;
+}
+
+void OrvanaAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data != nullptr && sizeInBytes > 0)
+        if (auto xml = getXmlFromBinary (data, sizeInBytes))
+            if (xml->getTagName().equalsIgnoreCase (StateIds::stateType.toString()))
+                replaceStateTree (makeRestorableTree (*xml));
+
+    if (! notPrepared)
+        applyAllParameters();
+    readouts.publish (readouts.stateLoaded, true);
+}
+
+void OrvanaAudioProcessor::replaceStateTree (const juce::ValueTree& newState)
+{
+    // Blocks that start while this runs keep the values of the block before.
+    stateGeneration.fetch_add (1, std::memory_order_acq_rel);
+    valueTreeState.replaceState (newState);
+    stateGeneration.fetch_add (1, std::memory_order_release);
+}

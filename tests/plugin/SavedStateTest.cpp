@@ -1,0 +1,296 @@
+// The saved host state: the block's bytes, what a restore accepts, and what
+// it brings back.
+
+#include <gtest/gtest.h>
+
+#include "support/ParameterFixture.h"
+#include "support/ProcessorHarness.h"
+
+#include <random>
+
+using namespace orvana::test;
+
+namespace
+{
+juce::MemoryBlock saveState (OrvanaAudioProcessor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    return block;
+}
+
+juce::String stateText (OrvanaAudioProcessor& p)
+{
+    return p.getValueTreeState().copyState().toXmlString();
+}
+
+juce::MemoryBlock blockFromText (const juce::String& text, int lengthField)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    out.writeInt (0x21324356);
+    out.writeInt (lengthField);
+    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    out.writeByte (0);
+    return block;
+}
+
+std::vector<ParameterRow> fixture()
+{
+    return loadParameterFixture (ORVANA_TEST_DATA_DIR "/parameters.csv");
+}
+
+// A random value on the parameter's own grid.
+float randomPlainValue (const ParameterRow& row, std::mt19937& rng)
+{
+    if (row.kind == "bool")
+        return (float) (rng() % 2);
+    const double step = row.kind == "int" ? 1.0 : row.interval;
+    const auto steps = (unsigned long) std::lround ((row.maximum - row.minimum) / step);
+    return (float) (row.minimum + (double) (rng() % (steps + 1)) * step);
+}
+
+void setEverything (OrvanaAudioProcessor& p, std::mt19937& rng)
+{
+    for (const auto& row : fixture())
+        setParameter (p, row.id, randomPlainValue (row, rng));
+    auto root = p.getValueTreeState().state;
+    for (int i = 0; i < root.getNumProperties(); ++i)
+    {
+        const auto key = root.getPropertyName (i);
+        if (key == StateIds::presetname)
+            root.setProperty (key, juce::String (juce::CharPointer_UTF8 ("M\xc3\xb6tley & \"Quotes\" <x>")), nullptr);
+        else if (key == StateIds::typetag)
+            root.setProperty (key, "Pad", nullptr);
+        else if (key == StateIds::editorscale)
+            root.setProperty (key, 1.25, nullptr);
+        else
+            root.setProperty (key, (int) (rng() % 5), nullptr);
+    }
+}
+} // namespace
+
+TEST (SavedState, BlockIsMagicLengthOneLineOfXmlAndAZero)
+{
+    OrvanaAudioProcessor p;
+    const auto block = saveState (p);
+    const auto* bytes = static_cast<const juce::uint8*> (block.getData());
+    ASSERT_GT (block.getSize(), 9u);
+    EXPECT_EQ (bytes[0], 0x56);
+    EXPECT_EQ (bytes[1], 0x43);
+    EXPECT_EQ (bytes[2], 0x32);
+    EXPECT_EQ (bytes[3], 0x21);
+    const auto length = (juce::uint32) bytes[4] | ((juce::uint32) bytes[5] << 8) | ((juce::uint32) bytes[6] << 16)
+                        | ((juce::uint32) bytes[7] << 24);
+    EXPECT_EQ (length, block.getSize() - 9);
+    EXPECT_EQ (bytes[block.getSize() - 1], 0);
+
+    const juce::String text (juce::CharPointer_UTF8 (reinterpret_cast<const char*> (bytes + 8)), (size_t) length);
+    EXPECT_FALSE (text.containsAnyOf ("\r\n"));
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <APVTSOrvanapluginin editorscale=\"1.0\""));
+    EXPECT_TRUE (text.endsWith ("</APVTSOrvanapluginin>"));
+}
+
+TEST (SavedState, EveryParameterAndSettingSurvivesSavedUnpreparedRestoredPrepared)
+{
+    std::mt19937 rng (99);
+    OrvanaAudioProcessor source;
+    setEverything (source, rng);
+    const auto block = saveState (source);
+
+    OrvanaAudioProcessor target;
+    target.prepareToPlay (48000.0, 256);
+    ASSERT_TRUE (target.takeStateLoadedFlag() == false);
+    target.setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_TRUE (target.takeStateLoadedFlag());
+    EXPECT_FALSE (target.takeStateLoadedFlag());
+
+    for (const auto& row : fixture())
+        EXPECT_EQ (getParameter (target, row.id), getParameter (source, row.id)) << row.id;
+
+    const auto a = source.getValueTreeState().state, b = target.getValueTreeState().state;
+    ASSERT_EQ (a.getNumProperties(), b.getNumProperties());
+    for (int i = 0; i < a.getNumProperties(); ++i)
+    {
+        EXPECT_EQ (a.getPropertyName (i), b.getPropertyName (i));
+        EXPECT_EQ (a.getProperty (a.getPropertyName (i)).toString(), b.getProperty (a.getPropertyName (i)).toString());
+    }
+    EXPECT_EQ (stateText (source), stateText (target));
+}
+
+TEST (SavedState, RejectedBlocksChangeNothingButStillRaiseTheFlag)
+{
+    OrvanaAudioProcessor reference;
+    const auto valid = saveState (reference);
+    const juce::String validText (juce::CharPointer_UTF8 (static_cast<const char*> (valid.getData()) + 8),
+                                  valid.getSize() - 9);
+
+    auto withMagic = [&] (juce::uint32 magic)
+    {
+        auto b = valid;
+        juce::ByteOrder::littleEndianInt (b.getData());
+        static_cast<juce::uint32*> (b.getData())[0] = juce::ByteOrder::swapIfBigEndian (magic);
+        return b;
+    };
+
+    struct Case { const char* what; juce::MemoryBlock block; };
+    std::vector<Case> cases;
+    cases.push_back ({ "empty", {} });
+    cases.push_back ({ "8 bytes", juce::MemoryBlock (valid.getData(), 8) });
+    cases.push_back ({ "another magic", withMagic (0x21324357) });
+    cases.push_back ({ "length 0", blockFromText (validText, 0) });
+    cases.push_back ({ "negative length", blockFromText (validText, -5) });
+    cases.push_back ({ "length beyond the data, text cut short",
+                       blockFromText (validText.substring (0, validText.length() / 2), validText.getNumBytesAsUTF8() * 2) });
+    cases.push_back ({ "text that is not XML", blockFromText ("not xml at all", 14) });
+    cases.push_back ({ "another root tag", blockFromText (validText.replace ("APVTSOrvanapluginin", "SomethingElse"),
+                                                          validText.getNumBytesAsUTF8()) });
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        OrvanaAudioProcessor p;
+        p.prepareToPlay (44100.0, 128);
+        setParameter (p, ParameterIds::attack, 500.0f);
+        const auto before = stateText (p);
+        p.setStateInformation (c.block.getData(), (int) c.block.getSize());
+        EXPECT_EQ (stateText (p), before);
+        EXPECT_TRUE (p.takeStateLoadedFlag());
+        EXPECT_FALSE (p.takeStateLoadedFlag());
+    }
+}
+
+TEST (SavedState, AcceptedVariants)
+{
+    OrvanaAudioProcessor reference;
+    setParameter (reference, ParameterIds::attack, 321.0f);
+    const auto valid = saveState (reference);
+    const juce::String validText (juce::CharPointer_UTF8 (static_cast<const char*> (valid.getData()) + 8),
+                                  valid.getSize() - 9);
+
+    struct Case { const char* what; juce::MemoryBlock block; };
+    const Case cases[] {
+        { "tag in another case", blockFromText (validText.replace ("APVTSOrvanapluginin", "apvtsORVANApluginIN"),
+                                                validText.getNumBytesAsUTF8()) },
+        { "length beyond the data, text whole", blockFromText (validText, validText.getNumBytesAsUTF8() + 1000) },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        OrvanaAudioProcessor p;
+        p.setStateInformation (c.block.getData(), (int) c.block.getSize());
+        EXPECT_FLOAT_EQ (getParameter (p, ParameterIds::attack), 321.0f);
+        EXPECT_TRUE (p.getValueTreeState().state.hasType (StateIds::stateType));
+    }
+}
+
+TEST (SavedState, MissingOrUnreadableValuesTakeTheirDefaults)
+{
+    OrvanaAudioProcessor reference;
+    setParameter (reference, ParameterIds::attack, 321.0f);
+    setParameter (reference, ParameterIds::trim, 1.5f);
+    const auto validXml = reference.getValueTreeState().copyState().createXml();
+
+    struct Case { const char* what; const char* value; bool removeChild; };
+    const Case cases[] {
+        { "no PARAM child", nullptr, true },       { "no value", nullptr, false },
+        { "value nan", "nan", false },             { "value inf", "inf", false },
+        { "value -inf", "-inf", false },           { "value text", "loud", false },
+        { "value empty", "", false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto xml = std::make_unique<juce::XmlElement> (*validXml);
+        for (auto* child : xml->getChildIterator())
+            if (child->getStringAttribute ("id") == "attack")
+            {
+                if (c.removeChild)
+                    xml->removeChildElement (child, true);
+                else if (c.value == nullptr)
+                    child->removeAttribute ("value");
+                else
+                    child->setAttribute ("value", c.value);
+                break;
+            }
+
+        OrvanaAudioProcessor p;
+        p.prepareToPlay (48000.0, 64);
+        setParameter (p, ParameterIds::attack, 700.0f);
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*xml, block);
+        p.setStateInformation (block.getData(), (int) block.getSize());
+
+        EXPECT_FLOAT_EQ (getParameter (p, ParameterIds::attack), 10.0f);
+        EXPECT_FLOAT_EQ (getParameter (p, ParameterIds::trim), 1.5f);
+        // And it is saved with that value again.
+        const auto saved = p.getValueTreeState().copyState();
+        EXPECT_EQ ((float) saved.getChildWithProperty ("id", "attack").getProperty ("value"), 10.0f);
+    }
+}
+
+TEST (SavedState, RestoreTakesOverMpeModeWithoutReleasingVoices)
+{
+    OrvanaAudioProcessor source;
+    setParameter (source, ParameterIds::mpemode, 1.0f);
+    const auto block = saveState (source);
+
+    OrvanaAudioProcessor p;
+    p.prepareToPlay (48000.0, 64);
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    p.processBlock (buffer, midi);
+    ASSERT_FALSE (p.getVoiceEngine().isMpeMode());
+
+    p.setStateInformation (block.getData(), (int) block.getSize());
+    midi.clear();
+    p.processBlock (buffer, midi);
+    EXPECT_TRUE (p.getVoiceEngine().isMpeMode());
+    EXPECT_FALSE (p.getVoiceEngine().voice (0).envelope.releasing);
+    EXPECT_TRUE (p.getVoiceEngine().voice (0).active);
+}
+
+TEST (SavedState, SeededMutationsOfValidBlocksNeverCrash)
+{
+    OrvanaAudioProcessor source;
+    std::mt19937 rng (7);
+    setEverything (source, rng);
+    const auto valid = saveState (source);
+
+    OrvanaAudioProcessor p;
+    p.prepareToPlay (48000.0, 64);
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+
+    for (int iteration = 0; iteration < 600; ++iteration)
+    {
+        juce::MemoryBlock b = valid;
+        auto* bytes = static_cast<juce::uint8*> (b.getData());
+        const int mutations = 1 + (int) (rng() % 8);
+        for (int m = 0; m < mutations; ++m)
+        {
+            const auto size = b.getSize();
+            switch (rng() % 5)
+            {
+                case 0: bytes[rng() % size] ^= (juce::uint8) (1u << (rng() % 8)); break;
+                case 1: bytes[rng() % size] = (juce::uint8) (rng() % 256); break;
+                case 2: b.setSize (1 + rng() % size); bytes = static_cast<juce::uint8*> (b.getData()); break;
+                case 3: bytes[4 + rng() % 4] = (juce::uint8) (rng() % 256); break;
+                default:
+                {
+                    const char* pieces[] { "\"", "<", ">", "value=\"nan\"", "&#0;", "\xff\xfe", "id=\"attack\"" };
+                    const auto* piece = pieces[rng() % 7];
+                    b.insert (piece, std::strlen (piece), 8 + rng() % (size - 8 > 0 ? size - 8 : 1));
+                    bytes = static_cast<juce::uint8*> (b.getData());
+                }
+            }
+        }
+        p.setStateInformation (b.getData(), (int) b.getSize());
+        p.processBlock (buffer, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 64; ++i)
+                ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i))) << iteration;
+        ASSERT_TRUE (p.getValueTreeState().state.hasType (StateIds::stateType));
+    }
+}
