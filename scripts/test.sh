@@ -1,16 +1,25 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the plug-in, the tests and the benchmarks,
-# and runs the whole suite with ctest (under a virtual display).
+# and runs the whole suite with ctest (under a virtual display), then the
+# concurrency tests again under ThreadSanitizer.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 "$root/scripts/install-deps.sh"
 
 jobs="$(nproc)"
+display=(xvfb-run -a -s "-screen 0 1920x1080x24")
+
+# 1. Release: everything.
 build="$root/build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" --parallel "$jobs"
+(cd "$build" && "${display[@]}" ctest --output-on-failure --timeout 900 --parallel "$jobs")
 
-cd "$build"
-xvfb-run -a -s "-screen 0 1920x1080x24" \
-    ctest --output-on-failure --timeout 900 --parallel "$jobs"
+# 2. ThreadSanitizer: the tests that run the engine against other threads.
+tsan="$root/build-tsan"
+cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DORVANA_SANITIZE=thread -DORVANA_BUILD_BENCH=OFF
+cmake --build "$tsan" --parallel "$jobs" --target orvana_plugin_tests
+(cd "$tsan" && TSAN_OPTIONS="halt_on_error=1" "${display[@]}" \
+    ctest --output-on-failure --timeout 900 -R '^Concurrency\.')

@@ -219,3 +219,91 @@ TEST (HostedPlugin, StateRoundTripKeepsEveryParameter)
     for (int i = 0; i < 344; ++i)
         EXPECT_NEAR (target->getParameters()[i]->getValue(), expected[(size_t) i], 2e-5) << rows[(size_t) i].id;
 }
+
+namespace
+{
+// The host's state of a VST3 instance is its own XML with the component's
+// state in base64; ours is a block inside that.
+juce::MemoryBlock componentState (const juce::MemoryBlock& hostState)
+{
+    auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    juce::MemoryBlock block;
+    if (xml != nullptr)
+        if (auto* component = xml->getChildByName ("IComponent"))
+            block.fromBase64Encoding (component->getAllSubText());
+    return block;
+}
+
+juce::MemoryBlock withComponentState (const juce::MemoryBlock& hostState, const juce::MemoryBlock& component)
+{
+    auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    auto* element = xml->getChildByName ("IComponent");
+    element->deleteAllTextElements();
+    element->addTextElement (component.toBase64Encoding());
+    juce::MemoryBlock result;
+    juce::AudioProcessor::copyXmlToBinary (*xml, result);
+    return result;
+}
+
+// Our state block's text inside the component state.
+juce::String ourText (const juce::MemoryBlock& component)
+{
+    const auto* bytes = static_cast<const char*> (component.getData());
+    const auto size = component.getSize();
+    for (size_t i = 0; i + 8 < size; ++i)
+        if (std::memcmp (bytes + i, "VC2!", 4) == 0)
+        {
+            const auto length = juce::ByteOrder::littleEndianInt (bytes + i + 4);
+            if (i + 8 + length <= size)
+                return juce::String (juce::CharPointer_UTF8 (bytes + i + 8), (size_t) length);
+        }
+    return {};
+}
+
+// Replaces `from` by `to` (of the same length) in the raw bytes.
+bool replaceBytes (juce::MemoryBlock& block, const char* from, const char* to)
+{
+    const auto n = std::strlen (from);
+    auto* bytes = static_cast<char*> (block.getData());
+    for (size_t i = 0; i + n <= block.getSize(); ++i)
+        if (std::memcmp (bytes + i, from, n) == 0)
+        {
+            std::memcpy (bytes + i, to, n);
+            return true;
+        }
+    return false;
+}
+} // namespace
+
+TEST (HostedPlugin, RootSettingsTravelWithTheHostState)
+{
+    auto source = loadPlugin();
+    ASSERT_NE (source, nullptr);
+    juce::MemoryBlock hostState;
+    source->getStateInformation (hostState);
+    auto component = componentState (hostState);
+    ASSERT_GT (component.getSize(), 8u);
+
+    // Same-length edits keep every size field of the wrapper valid.
+    auto editedComponent = component;
+    ASSERT_TRUE (replaceBytes (editedComponent, "vcotype=\"0\"", "vcotype=\"3\""));
+    ASSERT_TRUE (replaceBytes (editedComponent, "presetname=\"A Default", "presetname=\"Z Default"));
+    ASSERT_TRUE (replaceBytes (editedComponent, "modrow7=\"0\"", "modrow7=\"9\""));
+
+    auto target = loadPlugin();
+    ASSERT_NE (target, nullptr);
+    target->prepareToPlay (48000.0, 512);
+    const auto restoreState = withComponentState (hostState, editedComponent);
+    target->setStateInformation (restoreState.getData(), (int) restoreState.getSize());
+
+    juce::MemoryBlock saved;
+    target->getStateInformation (saved);
+    const auto savedText = ourText (componentState (saved));
+    EXPECT_TRUE (savedText.contains ("vcotype=\"3\""));
+    EXPECT_TRUE (savedText.contains ("presetname=\"Z Default Instrument\""));
+    EXPECT_TRUE (savedText.contains ("modrow7=\"9\""));
+    EXPECT_EQ (savedText.replace ("vcotype=\"3\"", "vcotype=\"0\"")
+                   .replace ("presetname=\"Z Default Instrument\"", "presetname=\"A Default Instrument\"")
+                   .replace ("modrow7=\"9\"", "modrow7=\"0\""),
+               ourText (component));
+}
