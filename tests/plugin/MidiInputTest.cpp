@@ -154,6 +154,8 @@ TEST (MidiInput, SourcesAndIgnoredMessages)
 
 TEST (MidiInput, NoAllocationWhileHandlingMidi)
 {
+    if (! orvana::test::AllocationCounter::isAvailable())
+        GTEST_SKIP() << "sanitizer build";
     Fixture f;
     juce::MidiBuffer midi;
     midi.ensureSize (2048);

@@ -165,6 +165,8 @@ TEST (ProcessorShell, GranularLevelRingFollowsRateAndBlockSize)
 
 TEST (ProcessorShell, SurvivesWhatHostsDoWithoutAllocatingInTheCallback)
 {
+    if (! orvana::test::AllocationCounter::isAvailable())
+        GTEST_SKIP() << "sanitizer build";
     OrvanaAudioProcessor p;
     p.enableAllBuses();
     const double rates[] { 48000.0, 22050.0, 96000.0, 44100.0, 192000.0, 88200.0, 48000.0 };

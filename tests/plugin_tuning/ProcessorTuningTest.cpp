@@ -34,6 +34,7 @@ TEST (ProcessorTuning, EachInstanceRegistersExactlyOneClient)
     ASSERT_EQ (registeredFirst - registeredBefore, 1);
 
     orvana::test::ScopedAllocationCheck check;
+    const bool counting = orvana::test::AllocationCounter::isAvailable();
     for (int i = 1; i < 1000; ++i)
     {
         auto p = std::make_unique<OrvanaAudioProcessor>();
@@ -44,8 +45,11 @@ TEST (ProcessorTuning, EachInstanceRegistersExactlyOneClient)
         ASSERT_EQ (fakeCount ("FakeMTS_ClientCount"), 0);
         ASSERT_EQ (fakeCount ("FakeMTS_DeregisterCount") - deregisteredBefore, i + 1);
     }
-    EXPECT_GT (check.allocations(), 0u);
-    EXPECT_EQ (check.allocations(), check.deallocations());
+    if (counting)
+    {
+        EXPECT_GT (check.allocations(), 0u);
+        EXPECT_EQ (check.allocations(), check.deallocations());
+    }
 }
 
 TEST (ProcessorTuning, MasterAbsentAtConstructionIsReportedAsAbsent)

@@ -14,6 +14,8 @@ struct AllocationCounter
     static void disarm() noexcept;
     static std::size_t allocations() noexcept;
     static std::size_t deallocations() noexcept;
+    // False in sanitizer builds, which keep their own allocators.
+    static bool isAvailable() noexcept;
 };
 
 // Arms the counter for the current thread for the life of the scope.
