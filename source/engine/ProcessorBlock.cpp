@@ -65,6 +65,9 @@ void OrvanaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     const float granMixTarget = modulated (params.grandrywet, 5);
     const float plateMixTarget = modulated (params.platedrywet, 12);
     const float trimTarget = params.trim;
+    const float granFeedback = modulated (params.feedback, 9);
+    const float granRandom = modulated (params.granrand, 10);
+    const bool granReverse = isOn (params.reverse);
     std::array<float, 3> filterMixTarget {};
     for (int k = 0; k < 3; ++k)
         filterMixTarget[(size_t) k] = params.filtdrywet[k];
@@ -100,7 +103,7 @@ void OrvanaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
             std::array<float, 3> fw {};
             for (int k = 0; k < 3; ++k)
                 fw[(size_t) k] = smoothers[(size_t) (25 + k)].next (filterMixTarget[(size_t) k]) * 0.01f;
-            juce::ignoreUnused (gw, pw, fw);
+            juce::ignoreUnused (pw, fw);
 
             const bool computed = ! highRatePath || ! skipNextHostSample;
             if (highRatePath)
@@ -140,9 +143,21 @@ void OrvanaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
                     }
                 }
 
-                // Filter 1, AM, filter 2, granular, filter 3, drive and
-                // plates: the bus passes through each stage in this order.
-                const auto& u = x;
+                // Filter 1, then AM, then filter 2.
+                const auto& y = x;
+
+                // Granular, mixed with its input.
+                std::array<float, numBuses> z {};
+                for (int k = 0; k < numBuses; ++k)
+                {
+                    const float g = granularEngines[(size_t) k].processSample (y[(size_t) k], granFeedback,
+                                                                               granRandom, granReverse);
+                    granPeak[(size_t) k] = juce::jmax (granPeak[(size_t) k], std::abs (g));
+                    z[(size_t) k] = g * gw + (1.0f - gw) * y[(size_t) k];
+                }
+
+                // Filter 3, then drive and plates.
+                const auto& u = z;
 
                 // Constant-power pan into stereo.
                 for (int k = 0; k < numBuses; ++k)

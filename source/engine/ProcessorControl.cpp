@@ -47,6 +47,9 @@ void OrvanaAudioProcessor::updateBlockParameters (int numSamples)
     for (int b = 0; b < 4; ++b)
         for (int j = 0; j < 4; ++j)
             routingTargets[(size_t) (4 * b + j)] = params.busosc[b][j];
+
+    float grainRate = params.granfreq;
+    updateGranularSettings (modulated (grainRate, 6));
 }
 
 void OrvanaAudioProcessor::updateVoiceSettings()
@@ -87,10 +90,35 @@ void OrvanaAudioProcessor::updateVoiceSettings()
 
 void OrvanaAudioProcessor::updateGranularSettings (float grainRate)
 {
-    juce::ignoreUnused (grainRate);
+    const auto window = (std::int32_t) std::lround (modulated (params.granwindow, 11));
+    const bool semitones = isOn (params.gransemitone);
+    const float pitchAll = modulated (params.pitchshift, 8);
+    const float sizeAll = modulated (params.grainlength, 7); // ms
+
+    for (int k = 0; k < numBuses; ++k)
+    {
+        const float ratio = semitones
+                              ? std::exp2 ((params.pitchsemibus[k] + params.pitchsemi) / 12.0f)
+                              : modulated (params.pitchshiftbus[k], 29 + k) * pitchAll;
+
+        const float s = modulated (params.gransize[k], 25 + k);
+        const float size = s > 0.0f   ? sizeAll + s * (300.0f - sizeAll)
+                           : s < 0.0f ? sizeAll + s * (sizeAll - 5.0f)
+                                      : sizeAll;
+
+        auto& g = granularEngines[(size_t) k];
+        g.setWindowType (window);
+        g.setPitchRatio (ratio);
+        g.setGrainSize (size);
+        g.setRate (grainRate);
+    }
 }
 
-void OrvanaAudioProcessor::restartPhasesForFirstNote() noexcept {}
+void OrvanaAudioProcessor::restartPhasesForFirstNote() noexcept
+{
+    for (auto& g : granularEngines)
+        g.rephase();
+}
 
 void OrvanaAudioProcessor::restartModulationEnvelope() noexcept {}
 

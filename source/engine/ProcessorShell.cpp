@@ -126,6 +126,8 @@ void OrvanaAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
     lastLimiterGain = 1.0f;
 
     voiceEngine.prepare (family44);
+    for (int k = 0; k < numBuses; ++k)
+        granularEngines[(size_t) k].prepare (family44, k + 1);
 
     // A block size below 1 is taken as 1.
     const int blockSize = juce::jmax (1, samplesPerBlock);
@@ -167,6 +169,8 @@ void OrvanaAudioProcessor::releaseResources() {}
 void OrvanaAudioProcessor::reset()
 {
     voiceEngine.clear();
+    for (auto& g : granularEngines)
+        g.reset();
     granularLevelRing.fill (0.0f);
     granularLevelRingIndex = 0;
     mainLimiter.reset();
