@@ -211,6 +211,12 @@ void OrvanaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         start += hostChunk;
     }
 
+    // Output channels that carry nothing of ours are silent, not whatever the
+    // host's buffer held (scratch memory or the second input).
+    if (! quadOn)
+        for (int ch = 2; ch < outs; ++ch)
+            buffer.clear (ch, 0, numSamples);
+
     readouts.publish (readouts.audioInputActive, inputActive);
 
     // Granular level: the largest of the last ring-length blocks.
