@@ -51,4 +51,3 @@ void twelveVoices (benchmark::State& state)
 
 BENCHMARK (twelveVoices)->ArgsProduct ({ { 256 }, { 0, 1 } })->ArgNames ({ "block", "fm" })->Unit (benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();

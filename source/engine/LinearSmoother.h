@@ -5,7 +5,8 @@
 namespace orvana
 {
 // A linear ramp: once every `period` samples the value moves one `step`
-// towards the target, never past it (it ends within one step of the target).
+// towards the target, never past it; within one step it lands on the target,
+// so that a mix ramped to 0 is exactly dry.
 struct LinearSmoother
 {
     float step = 0.001f;
@@ -30,6 +31,8 @@ struct LinearSmoother
                 value += step;
             else if (step < value - target)
                 value -= step;
+            else
+                value = target;
             counter = 0;
         }
         return value;

@@ -12,6 +12,7 @@
 #include "engine/Lfo.h"
 #include "engine/LinearSmoother.h"
 #include "engine/ModTargetRanges.h"
+#include "engine/Modulation.h"
 #include "engine/ModulationEnvelope.h"
 #include "engine/PanState.h"
 #include "engine/PlateModel.h"
@@ -119,6 +120,7 @@ private:
     void updateBlockParameters (int numSamples);
     void updateVoiceSettings();
     void updateGranularSettings (float grainRate);
+    void updateModulation (float bpm, int numSamples);
     void clearModulationValues();
     void serviceHandOffs();
     void loadBlockValues() noexcept;
@@ -141,12 +143,8 @@ private:
     std::unique_ptr<orvana::TuningClient> tuningClient;
     orvana::VoiceEngine voiceEngine;
 
-    // AM stage
-    std::array<orvana::AmOscillator, numBuses> amOscillators {};
-    float amDepth = 0.0f;
-    float amGain = 0.0f;
-    float amLevel = 0.0f;
-    float amPi = 3.1415927f;
+    // AM stage: the four oscillators with depth, gain and level
+    orvana::AmStage amStage {};
 
     std::array<orvana::GranularEngine, numBuses> granularEngines {};
     std::array<orvana::PlateModel, numBuses> plates {};
@@ -166,9 +164,8 @@ private:
 
     std::array<orvana::LinearSmoother, numSmoothers> smoothers {};
     std::array<float, 16> routingTargets {};
-    std::array<orvana::Lfo, 8> lfos {};
-    orvana::ModTargetRanges modTargetRanges {};
-    orvana::ModulationEnvelope modulationEnvelope {};
+    // LFOs, modulation envelope, target ranges and this block's amounts
+    orvana::Modulation modulation {};
 
     orvana::ParameterCache parameterCache {};
     orvana::ParameterValues params {};   // this block's parameter values (audio thread)
@@ -200,7 +197,6 @@ private:
     std::array<float, numBuses> panGainLeft {};  // pan law of the current pans
     std::array<float, numBuses> panGainRight {};
     bool panGainsValid = false;
-    std::array<float, 46> modAmounts {};       // this block's modulation amounts
     orvana::RootSettings blockSettings {};     // the settings this block uses
 
     static constexpr int renderChunk = orvana::VoiceEngine::renderChunk;

@@ -65,6 +65,12 @@ void OrvanaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     const float granMixTarget = modulated (params.grandrywet, 5);
     const float plateMixTarget = modulated (params.platedrywet, 12);
     const float trimTarget = params.trim;
+    const float depthTarget = modulated (params.amdepth, 1) / 100.0f;
+    const float amGainTarget = params.amgain;
+    const float amShape = modulated (params.amshape, 3);
+    std::array<bool, 3> filterOn {};
+    for (int k = 0; k < 3; ++k)
+        filterOn[(size_t) k] = isOn (params.filteron[k]);
     const float granFeedback = modulated (params.feedback, 9);
     const float granRandom = modulated (params.granrand, 10);
     const bool granReverse = isOn (params.reverse);
@@ -92,6 +98,8 @@ void OrvanaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
         if (! audioView && computedInChunk > 0)
             voiceEngine.render (oscSums, computedInChunk);
+        if (computedInChunk > 0)
+            amStage.render (computedInChunk, amShape);
 
         int computedIndex = 0;
         for (int i = start; i < start + hostChunk; ++i)
@@ -103,7 +111,7 @@ void OrvanaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
             std::array<float, 3> fw {};
             for (int k = 0; k < 3; ++k)
                 fw[(size_t) k] = smoothers[(size_t) (25 + k)].next (filterMixTarget[(size_t) k]) * 0.01f;
-            juce::ignoreUnused (pw, fw);
+            juce::ignoreUnused (pw);
 
             const bool computed = ! highRatePath || ! skipNextHostSample;
             if (highRatePath)
@@ -143,7 +151,10 @@ void OrvanaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
                     }
                 }
 
-                // Filter 1, then AM, then filter 2.
+                // Filter 1, AM, filter 2.
+                filterBanks[0].process (x, filterOn[0], settings.filterTypes[0], fw[0]);
+                amStage.apply (x, depthTarget, amGainTarget);
+                filterBanks[1].process (x, filterOn[1], settings.filterTypes[1], fw[1]);
                 const auto& y = x;
 
                 // Granular, mixed with its input.
@@ -157,6 +168,7 @@ void OrvanaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
                 }
 
                 // Filter 3, then drive and plates.
+                filterBanks[2].process (z, filterOn[2], settings.filterTypes[2], fw[2]);
                 const auto& u = z;
 
                 // Constant-power pan into stereo.

@@ -10,21 +10,7 @@
 //==============================================================================
 float OrvanaAudioProcessor::modulated (float x, int target) const noexcept
 {
-    const float m = modAmounts[(size_t) (target - 1)];
-    if (m == 0.0f)
-        return x;
-
-    const auto& range = modTargetRanges[(size_t) (target - 1)];
-    if (m > 0.0f)
-    {
-        float shaped = m;
-        if (target == 4 || target == 6)
-            shaped = m * m * 0.5f;
-        else if (target >= 18 && target <= 21)
-            shaped = m * m;
-        return x + shaped * (range.max - x);
-    }
-    return x + m * (x - range.min);
+    return modulation.modulated (x, target);
 }
 
 double OrvanaAudioProcessor::readHostTempo()
@@ -48,8 +34,88 @@ void OrvanaAudioProcessor::updateBlockParameters (int numSamples)
         for (int j = 0; j < 4; ++j)
             routingTargets[(size_t) (4 * b + j)] = params.busosc[b][j];
 
+    // Tempo, read when any rate follows the host.
+    const bool syncAm = isOn (params.hostsyncAM);
+    const bool syncGran = isOn (params.hostsyncgran);
+    bool syncLfo = false;
+    for (int i = 0; i < 8; ++i)
+        syncLfo = syncLfo || isOn (params.lfosync[i]);
     float grainRate = params.granfreq;
+    float amRate = params.amfreq;
+    float bpm = 100.0f;
+    if (syncAm || syncGran || syncLfo)
+        bpm = static_cast<float> (readHostTempo());
+    if (syncGran)
+        grainRate = orvana::tempoSyncRate (bpm, params.grannote) / 60.0f;
+    if (syncAm)
+        amRate = orvana::tempoSyncRate (bpm, params.amnote) / 60.0f;
+
+    // This block's modulation amounts, used from here on.
+    updateModulation (bpm, numSamples);
+
+    amStage.setBlockParameters (modulated (amRate, 4),
+                                modulated (params.phaseoffset, 2),
+                                { modulated (params.amoffset[0], 22),
+                                  modulated (params.amoffset[1], 23),
+                                  modulated (params.amoffset[2], 24) },
+                                isOn (params.squareAM));
+
     updateGranularSettings (modulated (grainRate, 6));
+
+    // Only a filter that is on takes new targets.
+    for (int k = 0; k < 3; ++k)
+        if (isOn (params.filteron[k]))
+            filterBanks[(size_t) k].setTargets (modulated (params.filterfreq[k], 19 + k), params.q[k]);
+}
+
+void OrvanaAudioProcessor::updateModulation (float bpm, int numSamples)
+{
+    orvana::ModulationInputs in;
+    in.anyVoiceActive = voiceEngine.isAnyVoiceActive();
+    in.audioInputWasActive = readouts.audioInputActive.load();
+    in.tempo = bpm;
+    in.hostSamples = numSamples;
+    // Engine samples of this block, with the high-rate alternation as the block will run it.
+    in.engineSamples = highRatePath ? (skipNextHostSample ? numSamples / 2 : (numSamples + 1) / 2) : numSamples;
+    for (int i = 0; i < 8; ++i)
+        in.lfos[(size_t) i] = { params.lforate[i], params.lfonote[i], isOn (params.lfosync[i]),
+                                params.lfophase[i], params.lfoshape[i] };
+    for (int r = 0; r < 10; ++r)
+    {
+        auto& row = in.rows[(size_t) r];
+        row.target = blockSettings.modRows[(size_t) r];
+        for (int k = 0; k < 8; ++k)
+            row.depths[(size_t) k] = params.lfodepthr[r][k];
+        row.depths[8] = params.adsrdepthr[r];
+        row.depths[9] = params.ammoddepthr[r];
+        row.depths[10] = params.granmoddepthr[r];
+        for (int k = 0; k < 8; ++k)
+            row.depths[(size_t) (11 + k)] = params.mididepthr[r][k];
+    }
+    in.amLevel = amStage.level;
+    in.granularLevel = readouts.modSourceValues[10].load();
+    for (int k = 0; k < 8; ++k)
+        in.midiSources[(size_t) k] = readouts.midiSourceValues[(size_t) k].load();
+    in.mpeMode = mpeMode;
+    in.rawMpeSlide = rawMpeSlide;
+    in.rawMpePressure = rawMpePressure;
+
+    if (! modulation.update (in, smoothers[0], smoothers[1]))
+    {
+        clearModulationValues();
+        return;
+    }
+    const auto& sources = modulation.getSourceValues();
+    for (int i = 0; i < 10; ++i)
+        readouts.publish (readouts.modSourceValues[(size_t) i], sources[(size_t) i]);
+    const auto& amounts = modulation.getAmounts();
+    for (int t = 0; t < 46; ++t)
+        readouts.publish (readouts.modAmounts[(size_t) t], amounts[(size_t) t]);
+    if (mpeMode)
+    {
+        readouts.publish (readouts.midiSourceValues[5], modulation.getMidiSourceValues()[5]);
+        readouts.publish (readouts.midiSourceValues[6], modulation.getMidiSourceValues()[6]);
+    }
 }
 
 void OrvanaAudioProcessor::updateVoiceSettings()
@@ -116,15 +182,19 @@ void OrvanaAudioProcessor::updateGranularSettings (float grainRate)
 
 void OrvanaAudioProcessor::restartPhasesForFirstNote() noexcept
 {
+    amStage.restartPhases (params.aminitphase, isOn (params.squareAM));
     for (auto& g : granularEngines)
         g.rephase();
 }
 
-void OrvanaAudioProcessor::restartModulationEnvelope() noexcept {}
+void OrvanaAudioProcessor::restartModulationEnvelope() noexcept
+{
+    modulation.restartEnvelope (params.attack, params.decay, params.sustain);
+}
 
 void OrvanaAudioProcessor::clearModulationValues()
 {
-    modAmounts.fill (0.0f);
+    modulation.clear();
     for (auto& v : readouts.modSourceValues)
         readouts.publish (v, 0.0f);
     for (auto& v : readouts.modAmounts)
@@ -145,6 +215,14 @@ void OrvanaAudioProcessor::applyAllParametersNow()
     panGainsValid = false;
 
     updateGranularSettings (params.granfreq);
+
+    for (int k = 0; k < 3; ++k)
+        filterBanks[(size_t) k].setTargets (params.filterfreq[k], params.q[k]);
+
+    std::array<orvana::LfoParameters, 8> lfo {};
+    for (int i = 0; i < 8; ++i)
+        lfo[(size_t) i] = { params.lforate[i], params.lfonote[i], false, params.lfophase[i], params.lfoshape[i] };
+    modulation.applyLfoParameters (lfo);
 
     setMpeFlags (isOn (params.mpemode));
 

@@ -126,6 +126,7 @@ void OrvanaAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
     lastLimiterGain = 1.0f;
 
     voiceEngine.prepare (family44);
+    amStage.prepare (samplePeriod);
     for (int k = 0; k < numBuses; ++k)
         granularEngines[(size_t) k].prepare (family44, k + 1);
 
@@ -151,6 +152,10 @@ void OrvanaAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
     for (int k = 0; k < 3; ++k)
         smoothers[(size_t) (25 + k)].configure (4.0f * 1000.0f / fs, 100.0f, 4);
 
+    modulation.prepare (samplePeriod);
+    for (auto& f : filterBanks)
+        f.prepare (family44 ? 44100.0 : 48000.0);
+
     mainLimiter.reset();
     for (auto& l : quadLimiters)
         l.reset();
@@ -169,6 +174,7 @@ void OrvanaAudioProcessor::releaseResources() {}
 void OrvanaAudioProcessor::reset()
 {
     voiceEngine.clear();
+    amStage.reset();
     for (auto& g : granularEngines)
         g.reset();
     granularLevelRing.fill (0.0f);
@@ -176,6 +182,8 @@ void OrvanaAudioProcessor::reset()
     mainLimiter.reset();
     for (auto& l : quadLimiters)
         l.reset();
+    for (auto& f : filterBanks)
+        f.reset (0.0f);
     for (auto& f : outputInterpolators)
         f.clear();
     clearModulationValues();

@@ -61,6 +61,7 @@ TEST (BlockProcessing, QuadOutputsCarryEachBusAndHoldItAtTheHighRates)
         p.prepareToPlay (rate, 256);
         setParameter (p, ParameterIds::quadouts, 1.0f);
         setParameter (p, ParameterIds::platedrywet, 0.0f);
+        setParameter (p, ParameterIds::amdepth, 0.0f);
         // Oscillator k only on bus k: bus 2 silent.
         setParameter (p, ParameterIds::busosc[1][1], 0.0f);
         settle (p, rate, 256);

@@ -38,6 +38,7 @@ inline void soloOscillator (OrvanaAudioProcessor& p, int osc)
     setParameter (p, ParameterIds::fmdepth, 0.0f);
     setParameter (p, ParameterIds::pan[0], 0.0f);
     setParameter (p, ParameterIds::platedrywet, 0.0f);
+    setParameter (p, ParameterIds::amdepth, 0.0f);
 }
 
 // Renders `seconds` of audio in blocks of `blockSize`, with `midiAtStart` in the
