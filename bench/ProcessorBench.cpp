@@ -15,7 +15,9 @@ void setParameter (OrvanaAudioProcessor& p, const juce::String& id, float plainV
     param->setValueNotifyingHost (param->convertTo0to1 (plainValue));
 }
 
-// 12 voices sounding, all four oscillators of each routed to the buses.
+// 12 voices sounding, all four oscillators of each routed to the buses: the
+// path of voices, mixer, pan and limiter (plates switched off and asleep;
+// the granular and AM stages still run, at mix 0 and depth 0).
 void twelveVoices (benchmark::State& state)
 {
     const double rate = 48000.0;
@@ -27,6 +29,10 @@ void twelveVoices (benchmark::State& state)
     p->prepareToPlay (rate, blockSize);
     setParameter (*p, ParameterIds::fmdepth, fm ? 40.0f : 0.0f);
     setParameter (*p, ParameterIds::sustain, 1.0f);
+    setParameter (*p, ParameterIds::amdepth, 0.0f);
+    setParameter (*p, ParameterIds::platedrywet, 0.0f);
+    for (int k = 0; k < 4; ++k)
+        setParameter (*p, ParameterIds::plateon[k], 0.0f);
 
     juce::AudioBuffer<float> buffer (p->getTotalNumOutputChannels(), blockSize);
     juce::MidiBuffer midi;
@@ -48,6 +54,59 @@ void twelveVoices (benchmark::State& state)
     state.counters["realtime_x"] = benchmark::Counter (samples / rate, benchmark::Counter::kIsRate);
 }
 } // namespace
+
+// The heavy patch: 12 voices with FM, three filters, AM, granular at 100 %,
+// drive and four awake plates.
+void heavyPatch (benchmark::State& state)
+{
+    const double rate = 48000.0;
+    const int blockSize = (int) state.range (0);
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    auto p = std::make_unique<OrvanaAudioProcessor>();
+    p->prepareToPlay (rate, blockSize);
+    setParameter (*p, ParameterIds::fmdepth, 40.0f);
+    setParameter (*p, ParameterIds::sustain, 1.0f);
+    for (int k = 0; k < 3; ++k)
+    {
+        setParameter (*p, ParameterIds::filteron[k], 1.0f);
+        setParameter (*p, ParameterIds::filtdrywet[k], 100.0f);
+    }
+    setParameter (*p, ParameterIds::amdepth, 60.0f);
+    setParameter (*p, ParameterIds::grandrywet, 100.0f);
+    setParameter (*p, ParameterIds::transdrive, 60.0f);
+    setParameter (*p, ParameterIds::platedrywet, 50.0f);
+    for (int k = 0; k < 4; ++k)
+        setParameter (*p, ParameterIds::plateon[k], 1.0f);
+    // An LFO on filter 1's cutoff, so its coefficients move every block.
+    p->getValueTreeState().state.setProperty (StateIds::modrow[0], 19, nullptr);
+    setParameter (*p, ParameterIds::lfodepthr[0][0], 50.0f);
+
+    juce::AudioBuffer<float> buffer (p->getTotalNumOutputChannels(), blockSize);
+    juce::MidiBuffer midi;
+    for (int n = 0; n < 12; ++n)
+        midi.addEvent (juce::MidiMessage::noteOn (1, 40 + 3 * n, (juce::uint8) 100), 0);
+    // Let everything start sounding (grains, plates awake).
+    for (int i = 0; i < (int) (rate / blockSize); ++i)
+    {
+        p->processBlock (buffer, midi);
+        midi.clear();
+    }
+
+    for (auto _ : state)
+    {
+        midi.clear();
+        p->processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0)[0]);
+    }
+
+    const double samples = (double) state.iterations() * blockSize;
+    state.SetItemsProcessed ((int64_t) samples);
+    state.counters["ns_per_sample"] = benchmark::Counter (samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["realtime_x"] = benchmark::Counter (samples / rate, benchmark::Counter::kIsRate);
+}
+
+BENCHMARK (heavyPatch)->Arg (256)->ArgName ("block")->Unit (benchmark::kMicrosecond);
 
 BENCHMARK (twelveVoices)->ArgsProduct ({ { 256 }, { 0, 1 } })->ArgNames ({ "block", "fm" })->Unit (benchmark::kMicrosecond);
 

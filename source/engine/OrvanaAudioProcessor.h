@@ -121,6 +121,7 @@ private:
     void updateVoiceSettings();
     void updateGranularSettings (float grainRate);
     void updateModulation (float bpm, int numSamples);
+    void processPlates (int numComputed) noexcept;
     void clearModulationValues();
     void serviceHandOffs();
     void loadBlockValues() noexcept;
@@ -200,7 +201,12 @@ private:
     orvana::RootSettings blockSettings {};     // the settings this block uses
 
     static constexpr int renderChunk = orvana::VoiceEngine::renderChunk;
+    static constexpr int platePass = 256; // computed samples per pass of the plates
     alignas (32) float oscSumStorage[4][renderChunk] {};
+    alignas (32) float busBeforeDrive[numBuses][platePass] {}; // after filter 3
+    alignas (32) float plateSignal[numBuses][platePass] {};    // drive, then plate output
+    alignas (32) float silentInput[platePass] {};
+    bool driveInUse = false;
 
     // Hand-offs from the message thread, served at the start of a block.
     orvana::LatestValue<orvana::RootSettings> rootSettings;

@@ -19,6 +19,35 @@ inline float stepTowards (float value, float target, float step) noexcept
 }
 } // namespace
 
+// Drive and plates of the four buses over n computed samples: busBeforeDrive
+// in, plateSignal out (the plate's wet signal after its depth).
+void OrvanaAudioProcessor::processPlates (int n) noexcept
+{
+    for (int k = 0; k < numBuses; ++k)
+    {
+        float* const s = plateSignal[k];
+        if (driveInUse)
+        {
+            preamps[(size_t) k].processBlock (busBeforeDrive[k], s, n);
+            dcBlockers[(size_t) k].processBlock (s, s, n);
+        }
+        else
+        {
+            std::copy_n (busBeforeDrive[k], n, s);
+        }
+
+        // A plate switched off gets silence: it rings out, then sleeps.
+        const float* plateIn = isOn (params.plateon[k]) ? s : silentInput;
+        plates[(size_t) k].processBlock (plateIn, s, n);
+
+        for (int j = 0; j < n; ++j)
+        {
+            const float depth = smoothers[(size_t) (5 + k)].next (params.pdepth[k]);
+            s[j] *= depth * 0.5f + 0.05f;
+        }
+    }
+}
+
 void OrvanaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
@@ -84,34 +113,106 @@ void OrvanaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     std::array<float, numBuses> busPeak {};
 
     float* const oscSums[4] { oscSumStorage[0], oscSumStorage[1], oscSumStorage[2], oscSumStorage[3] };
-    const int hostChunkMax = highRatePath ? 2 * renderChunk : renderChunk;
+    const int hostChunkMax = highRatePath ? 2 * platePass : platePass;
 
     for (int start = 0; start < numSamples;)
     {
         const int hostChunk = juce::jmin (numSamples - start, hostChunkMax);
+        const int end = start + hostChunk;
 
         // Computed samples in this chunk; at the high rates every other host
         // sample, the alternation carried on from the previous block.
+        const bool skipAtChunkStart = skipNextHostSample;
         int computedInChunk = hostChunk;
         if (highRatePath)
-            computedInChunk = skipNextHostSample ? hostChunk / 2 : (hostChunk + 1) / 2;
+            computedInChunk = skipAtChunkStart ? hostChunk / 2 : (hostChunk + 1) / 2;
 
-        if (! audioView && computedInChunk > 0)
-            voiceEngine.render (oscSums, computedInChunk);
-        if (computedInChunk > 0)
-            amStage.render (computedInChunk, amShape);
-
-        int computedIndex = 0;
-        for (int i = start; i < start + hostChunk; ++i)
+        // Pass 1: each bus from its source through filter 3. Nothing here
+        // depends on the plates, so the chunk's plate input is complete
+        // before the plates run.
+        int j = 0;
+        for (int i = start; i < end; ++i)
         {
-            // Ramps that run at the host rate.
             const float gw = smoothers[2].next (granMixTarget) * 0.01f;
-            const float pw = smoothers[3].next (plateMixTarget) * 0.01f;
-            const float t = smoothers[4].next (trimTarget);
             std::array<float, 3> fw {};
             for (int k = 0; k < 3; ++k)
                 fw[(size_t) k] = smoothers[(size_t) (25 + k)].next (filterMixTarget[(size_t) k]) * 0.01f;
-            juce::ignoreUnused (pw);
+
+            const bool computed = ! highRatePath || ! skipNextHostSample;
+            if (highRatePath)
+                skipNextHostSample = ! skipNextHostSample;
+            if (! computed)
+                continue;
+
+            const int r = j % renderChunk;
+            if (r == 0)
+            {
+                const int m = juce::jmin (renderChunk, computedInChunk - j);
+                if (! audioView)
+                    voiceEngine.render (oscSums, m);
+                amStage.render (m, amShape);
+            }
+
+            std::array<float, numBuses> x {};
+
+            // Source: the audio input or the voices through the mixer.
+            if (audioView)
+            {
+                float inL = in0 != nullptr ? in0[i] : 0.0f;
+                float inR = in1 != nullptr ? in1[i] : 0.0f;
+                if (in2 != nullptr) inL += in2[i];
+                if (in3 != nullptr) inR += in3[i];
+                if (std::abs (inL) > 0.0f || std::abs (inR) > 0.0f)
+                    inputActive = true;
+                x = { inputLevel[0] * inL, inputLevel[1] * inL, inputLevel[2] * inR, inputLevel[3] * inR };
+            }
+            else
+            {
+                const float s1 = oscSums[0][r], s2 = oscSums[1][r], s3 = oscSums[2][r], s4 = oscSums[3][r];
+                for (int b = 0; b < numBuses; ++b)
+                {
+                    const int base = 9 + 4 * b;
+                    const float g1 = smoothers[(size_t) base].next (routingTargets[(size_t) (4 * b)]);
+                    const float g2 = smoothers[(size_t) base + 1].next (routingTargets[(size_t) (4 * b + 1)]);
+                    const float g3 = smoothers[(size_t) base + 2].next (routingTargets[(size_t) (4 * b + 2)]);
+                    const float g4 = smoothers[(size_t) base + 3].next (routingTargets[(size_t) (4 * b + 3)]);
+                    x[(size_t) b] = g1 * s1 + g2 * s2 + g3 * s3 + g4 * s4;
+                }
+            }
+
+            // Filter 1, AM, filter 2.
+            filterBanks[0].process (x, filterOn[0], settings.filterTypes[0], fw[0]);
+            amStage.apply (x, depthTarget, amGainTarget);
+            filterBanks[1].process (x, filterOn[1], settings.filterTypes[1], fw[1]);
+
+            // Granular, mixed with its input.
+            std::array<float, numBuses> z {};
+            for (int k = 0; k < numBuses; ++k)
+            {
+                const float g = granularEngines[(size_t) k].processSample (x[(size_t) k], granFeedback,
+                                                                           granRandom, granReverse);
+                granPeak[(size_t) k] = juce::jmax (granPeak[(size_t) k], std::abs (g));
+                z[(size_t) k] = g * gw + (1.0f - gw) * x[(size_t) k];
+            }
+
+            // Filter 3.
+            filterBanks[2].process (z, filterOn[2], settings.filterTypes[2], fw[2]);
+            for (int k = 0; k < numBuses; ++k)
+                busBeforeDrive[k][j] = z[(size_t) k];
+            ++j;
+        }
+
+        // Pass 2: drive and plates over the chunk's computed samples.
+        processPlates (computedInChunk);
+
+        // Pass 3: plate mix, pan, limiter and the outputs, host sample by
+        // host sample, with the alternation of pass 1 replayed.
+        skipNextHostSample = skipAtChunkStart;
+        j = 0;
+        for (int i = start; i < end; ++i)
+        {
+            const float pw = smoothers[3].next (plateMixTarget) * 0.01f;
+            const float t = smoothers[4].next (trimTarget);
 
             const bool computed = ! highRatePath || ! skipNextHostSample;
             if (highRatePath)
@@ -122,54 +223,10 @@ void OrvanaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
             if (computed)
             {
-                std::array<float, numBuses> x {};
-
-                // Source: the audio input or the voices through the mixer.
-                if (audioView)
-                {
-                    float inL = in0 != nullptr ? in0[i] : 0.0f;
-                    float inR = in1 != nullptr ? in1[i] : 0.0f;
-                    if (in2 != nullptr) inL += in2[i];
-                    if (in3 != nullptr) inR += in3[i];
-                    if (std::abs (inL) > 0.0f || std::abs (inR) > 0.0f)
-                        inputActive = true;
-                    x = { inputLevel[0] * inL, inputLevel[1] * inL, inputLevel[2] * inR, inputLevel[3] * inR };
-                }
-                else
-                {
-                    const float s1 = oscSums[0][computedIndex], s2 = oscSums[1][computedIndex];
-                    const float s3 = oscSums[2][computedIndex], s4 = oscSums[3][computedIndex];
-                    ++computedIndex;
-                    for (int b = 0; b < numBuses; ++b)
-                    {
-                        const int base = 9 + 4 * b;
-                        const float g1 = smoothers[(size_t) base].next (routingTargets[(size_t) (4 * b)]);
-                        const float g2 = smoothers[(size_t) base + 1].next (routingTargets[(size_t) (4 * b + 1)]);
-                        const float g3 = smoothers[(size_t) base + 2].next (routingTargets[(size_t) (4 * b + 2)]);
-                        const float g4 = smoothers[(size_t) base + 3].next (routingTargets[(size_t) (4 * b + 3)]);
-                        x[(size_t) b] = g1 * s1 + g2 * s2 + g3 * s3 + g4 * s4;
-                    }
-                }
-
-                // Filter 1, AM, filter 2.
-                filterBanks[0].process (x, filterOn[0], settings.filterTypes[0], fw[0]);
-                amStage.apply (x, depthTarget, amGainTarget);
-                filterBanks[1].process (x, filterOn[1], settings.filterTypes[1], fw[1]);
-                const auto& y = x;
-
-                // Granular, mixed with its input.
-                std::array<float, numBuses> z {};
+                std::array<float, numBuses> u {};
                 for (int k = 0; k < numBuses; ++k)
-                {
-                    const float g = granularEngines[(size_t) k].processSample (y[(size_t) k], granFeedback,
-                                                                               granRandom, granReverse);
-                    granPeak[(size_t) k] = juce::jmax (granPeak[(size_t) k], std::abs (g));
-                    z[(size_t) k] = g * gw + (1.0f - gw) * y[(size_t) k];
-                }
-
-                // Filter 3, then drive and plates.
-                filterBanks[2].process (z, filterOn[2], settings.filterTypes[2], fw[2]);
-                const auto& u = z;
+                    u[(size_t) k] = plateSignal[k][j] * pw + (1.0f - pw) * busBeforeDrive[k][j];
+                ++j;
 
                 // Constant-power pan into stereo.
                 for (int k = 0; k < numBuses; ++k)
@@ -180,9 +237,9 @@ void OrvanaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
                     {
                         ps.pan = moved;
                         const float theta = ps.pan * ps.angleScale;
-                        const float c = std::cos (theta), s = std::sin (theta);
-                        panGainLeft[(size_t) k] = (c - s) * ps.levelScale;
-                        panGainRight[(size_t) k] = (c + s) * ps.levelScale;
+                        const float c = std::cos (theta), sn = std::sin (theta);
+                        panGainLeft[(size_t) k] = (c - sn) * ps.levelScale;
+                        panGainRight[(size_t) k] = (c + sn) * ps.levelScale;
                     }
                     left += panGainLeft[(size_t) k] * u[(size_t) k];
                     right += panGainRight[(size_t) k] * u[(size_t) k];
@@ -220,7 +277,7 @@ void OrvanaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
             }
         }
 
-        start += hostChunk;
+        start = end;
     }
 
     // Output channels that carry nothing of ours are silent, not whatever the

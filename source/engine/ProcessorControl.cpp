@@ -66,6 +66,20 @@ void OrvanaAudioProcessor::updateBlockParameters (int numSamples)
     for (int k = 0; k < 3; ++k)
         if (isOn (params.filteron[k]))
             filterBanks[(size_t) k].setTargets (modulated (params.filterfreq[k], 19 + k), params.q[k]);
+
+    // Metal cuts, drive and plate decays.
+    const float metalCuts = modulated (params.metalcuts, 14);
+    const float td = modulated (params.transdrive, 15) * 0.01f;
+    const float decayMaster = modulated (params.decaymaster, 13);
+    for (int k = 0; k < numBuses; ++k)
+    {
+        auto& pre = preamps[(size_t) k];
+        pre.setCutFrequency (orvana::Preamp::cutControl (k + 1, metalCuts));
+        pre.setDrive (orvana::Preamp::driveLevel (modulated (params.ampdrive[k], 33 + k), td));
+        plates[(size_t) k].setDecay (
+            orvana::PlateModel::decayControl (k + 1, modulated (params.platedecay[k], 37 + k), decayMaster));
+    }
+    driveInUse = params.transdrive > 0.0f || modulation.amount (15) != 0.0f;
 }
 
 void OrvanaAudioProcessor::updateModulation (float bpm, int numSamples)
@@ -216,8 +230,14 @@ void OrvanaAudioProcessor::applyAllParametersNow()
 
     updateGranularSettings (params.granfreq);
 
+    for (auto& plate : plates)
+        plate.setDecay (params.decaymaster);
+
     for (int k = 0; k < 3; ++k)
         filterBanks[(size_t) k].setTargets (params.filterfreq[k], params.q[k]);
+
+    for (auto& pre : preamps)
+        pre.setDrive (params.transdrive * 0.01f);
 
     std::array<orvana::LfoParameters, 8> lfo {};
     for (int i = 0; i < 8; ++i)

@@ -128,7 +128,11 @@ void OrvanaAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
     voiceEngine.prepare (family44);
     amStage.prepare (samplePeriod);
     for (int k = 0; k < numBuses; ++k)
+    {
         granularEngines[(size_t) k].prepare (family44, k + 1);
+        plates[(size_t) k].prepare (family44, k + 1);
+        preamps[(size_t) k].prepare (family44 ? 44100.0 : 48000.0);
+    }
 
     // A block size below 1 is taken as 1.
     const int blockSize = juce::jmax (1, samplesPerBlock);
@@ -182,6 +186,12 @@ void OrvanaAudioProcessor::reset()
     mainLimiter.reset();
     for (auto& l : quadLimiters)
         l.reset();
+    for (int k = 0; k < numBuses; ++k)
+    {
+        plates[(size_t) k].reset();
+        dcBlockers[(size_t) k].reset();
+        preamps[(size_t) k].reset (0.0f);
+    }
     for (auto& f : filterBanks)
         f.reset (0.0f);
     for (auto& f : outputInterpolators)
