@@ -5,7 +5,9 @@
 #include "engine/OrvanaAudioProcessor.h"
 #include "parameters/ParameterIds.h"
 
+#include <chrono>
 #include <memory>
+#include <random>
 
 namespace
 {
@@ -105,6 +107,63 @@ void heavyPatch (benchmark::State& state)
     state.counters["ns_per_sample"] = benchmark::Counter (samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["realtime_x"] = benchmark::Counter (samples / rate, benchmark::Counter::kIsRate);
 }
+
+// A minute of random automation at 48000 Hz in 256-sample blocks, as the
+// soak test drives it: every block's cost against its real time (5.33 ms).
+void randomAutomation (benchmark::State& state)
+{
+    const double rate = 48000.0;
+    const int blockSize = 256;
+    const int blocks = (int) (60.0 * rate / blockSize);
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    for (auto _ : state)
+    {
+        auto p = std::make_unique<OrvanaAudioProcessor>();
+        p->prepareToPlay (rate, blockSize);
+        juce::AudioBuffer<float> buffer (p->getTotalNumOutputChannels(), blockSize);
+        juce::MidiBuffer midi;
+        std::mt19937 rng (11);
+        auto& params = p->getParameters();
+        auto& root = p->getValueTreeState().state;
+
+        double worst = 0.0, total = 0.0;
+        for (int b = 0; b < blocks; ++b)
+        {
+            for (int i = (int) (rng() % 12); i > 0; --i)
+            {
+                auto* param = params[(int) (rng() % 344u)];
+                if (param != p->getValueTreeState().getParameter (ParameterIds::mpemode))
+                    param->setValueNotifyingHost (std::uniform_real_distribution<float> (0.0f, 1.0f) (rng));
+            }
+            if (b % 50 == 0)
+            {
+                root.setProperty (StateIds::vcotype, (int) (rng() % 5), nullptr);
+                root.setProperty (StateIds::modrow[rng() % 10], (int) (rng() % 47), nullptr);
+            }
+            midi.clear();
+            for (int e = (int) (rng() % 4); e > 0; --e)
+            {
+                const int note = 12 + (int) (rng() % 85);
+                if (rng() % 2)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) (1 + rng() % 127)), 0);
+                else
+                    midi.addEvent (juce::MidiMessage::noteOff (1, note), 0);
+            }
+            const auto start = std::chrono::steady_clock::now();
+            p->processBlock (buffer, midi);
+            const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+            worst = std::max (worst, seconds);
+            total += seconds;
+        }
+        const double realTime = blockSize / rate;
+        state.counters["worst_block_us"] = worst * 1.0e6;
+        state.counters["mean_block_us"] = total / blocks * 1.0e6;
+        state.counters["worst_share_of_realtime"] = worst / realTime;
+    }
+}
+
+BENCHMARK (randomAutomation)->Iterations (1)->Unit (benchmark::kMillisecond);
 
 BENCHMARK (heavyPatch)->Arg (256)->ArgName ("block")->Unit (benchmark::kMicrosecond);
 
