@@ -124,6 +124,8 @@ private:
     void processPlates (int numComputed) noexcept;
     void clearModulationValues();
     void serviceHandOffs();
+    template <typename Work>
+    bool runNowIfAudioIsIdle (Work&& work);
     void loadBlockValues() noexcept;
     void applyAllParametersNow();
     void setMpeFlags (bool enabled) noexcept;
@@ -207,6 +209,25 @@ private:
     alignas (32) float plateSignal[numBuses][platePass] {};    // drive, then plate output
     alignas (32) float silentInput[platePass] {};
     bool driveInUse = false;
+
+    // Who runs the engine right now: the audio thread for a block, or, while
+    // audio stands still, the thread of an outside call. Neither ever waits.
+    struct EngineClaim
+    {
+        static constexpr int audioThread = 1, outsideThread = 2;
+        EngineClaim (std::atomic<int>& o, int who) noexcept : owner (o)
+        {
+            int expected = 0;
+            isHeld = owner.compare_exchange_strong (expected, who, std::memory_order_acquire);
+        }
+        ~EngineClaim() { if (isHeld) owner.store (0, std::memory_order_release); }
+        bool held() const noexcept { return isHeld; }
+        std::atomic<int>& owner;
+        bool isHeld = false;
+    };
+    static constexpr juce::uint32 idleAfterMilliseconds = 50;
+    std::atomic<int> engineOwner { 0 };
+    std::atomic<juce::uint32> lastBlockStart { 0 };
 
     // Hand-offs from the message thread, served at the start of a block.
     orvana::LatestValue<orvana::RootSettings> rootSettings;

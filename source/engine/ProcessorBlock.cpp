@@ -59,6 +59,19 @@ void OrvanaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     if (numSamples <= 0)
         return;
 
+    // The engine is ours for the block. Only while audio has stood still can
+    // the message thread hold it, for a few microseconds; this block then
+    // stays silent rather than wait.
+    EngineClaim claim (engineOwner, EngineClaim::audioThread);
+    if (! claim.held())
+    {
+        for (int ch = 0; ch < juce::jmin (buffer.getNumChannels(), getTotalNumOutputChannels()); ++ch)
+            buffer.clear (ch, 0, numSamples);
+        midi.clear();
+        return;
+    }
+    lastBlockStart.store (juce::Time::getMillisecondCounter(), std::memory_order_relaxed);
+
     serviceHandOffs();
 
     const int numChannels = buffer.getNumChannels();

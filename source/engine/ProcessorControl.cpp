@@ -293,19 +293,52 @@ void OrvanaAudioProcessor::serviceHandOffs()
         applyAllParametersNow();
 }
 
+// While audio runs, an outside call is queued for the start of the next
+// block. When no block has started for a while, the calling thread claims the
+// engine and does the work itself, so it takes effect without audio too.
+template <typename Work>
+bool OrvanaAudioProcessor::runNowIfAudioIsIdle (Work&& work)
+{
+    const auto now = juce::Time::getMillisecondCounter();
+    if (now - lastBlockStart.load (std::memory_order_relaxed) < idleAfterMilliseconds)
+        return false;
+
+    EngineClaim claim (engineOwner, EngineClaim::outsideThread);
+    if (! claim.held())
+        return false;
+
+    work();
+    return true;
+}
+
 void OrvanaAudioProcessor::setMpeMode()
 {
-    pendingMpeMode.store (isOn (parameterCache.mpemode->load()) ? 1 : 0, std::memory_order_release);
+    const bool enabled = isOn (parameterCache.mpemode->load());
+    const bool done = runNowIfAudioIsIdle ([this, enabled]
+    {
+        voiceEngine.releaseAll();
+        setMpeFlags (enabled);
+    });
+    if (! done)
+        pendingMpeMode.store (enabled ? 1 : 0, std::memory_order_release);
 }
 
 void OrvanaAudioProcessor::applyAllParameters()
 {
-    pendingApplyAll.store (true, std::memory_order_release);
+    const bool done = runNowIfAudioIsIdle ([this]
+    {
+        pendingApplyAll.store (false, std::memory_order_relaxed);
+        loadBlockValues();
+        applyAllParametersNow();
+    });
+    if (! done)
+        pendingApplyAll.store (true, std::memory_order_release);
 }
 
 void OrvanaAudioProcessor::releaseAllVoices()
 {
-    pendingReleaseAll.store (true, std::memory_order_release);
+    if (! runNowIfAudioIsIdle ([this] { voiceEngine.releaseAll(); }))
+        pendingReleaseAll.store (true, std::memory_order_release);
 }
 
 //==============================================================================

@@ -53,7 +53,10 @@ TEST (Concurrency, OutsideCallsWhileAudioRuns)
                 for (int i = 0; i < 128; ++i)
                     if (! std::isfinite (buffer.getSample (ch, i)))
                         nonFinite = true;
-            ++blocks;
+            // Now and then the host stops audio for a while, and outside
+            // calls run on their own thread.
+            if (++blocks % 400 == 0)
+                std::this_thread::sleep_for (std::chrono::milliseconds (80));
         }
     });
 
@@ -102,4 +105,32 @@ TEST (Concurrency, OutsideCallsWhileAudioRuns)
     EXPECT_GT (blocks.load(), 10);
     EXPECT_GT (rounds, 10);
     EXPECT_FALSE (nonFinite.load());
+}
+
+TEST (Concurrency, OutsideCallsWaitForTheNextBlockWhileAudioRunsAndActAtOnceWithout)
+{
+    OrvanaAudioProcessor p;
+    p.prepareToPlay (48000.0, 64);
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    p.processBlock (buffer, midi);
+    ASSERT_TRUE (p.getVoiceEngine().voice (0).active);
+
+    // Audio has just run: the release waits for the next block.
+    p.releaseAllVoices();
+    EXPECT_FALSE (p.getVoiceEngine().voice (0).envelope.releasing);
+    midi.clear();
+    p.processBlock (buffer, midi);
+    EXPECT_TRUE (p.getVoiceEngine().voice (0).envelope.releasing);
+
+    // Audio stands still: the calls act at once.
+    midi.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), 0);
+    p.processBlock (buffer, midi);
+    const int voice = p.getVoiceEngine().getLastStartedVoice();
+    std::this_thread::sleep_for (std::chrono::milliseconds (120));
+    setParameter (p, ParameterIds::mpemode, 1.0f);
+    p.setMpeMode();
+    EXPECT_TRUE (p.getVoiceEngine().isMpeMode());
+    EXPECT_TRUE (p.getVoiceEngine().voice (voice).envelope.releasing);
 }
