@@ -1,13 +1,16 @@
 // A minute of audio per supported rate through the built VST3 bundle, with
 // everything a host, a player and a preset can throw at it, seeded.
 //
-// Bound on the output: every sample leaves through the main look-ahead
-// limiter (threshold 0.8) or a quad limiter. A limiter lets a sudden peak
-// through at up to about eight times its threshold before its gain has fallen
-// (its follower rises by a tenth of the peak per sample, and the delayed sample
-// meets the gain twenty samples later), and the half-rate path's interpolator
-// doubles zero-stuffed samples with a small overshoot of its own. So nothing
-// may exceed 16 in magnitude; a NaN or an infinity never appears.
+// Bound on the output: every sample leaves through the main look-ahead limiter
+// (threshold 0.8) or a quad limiter, doubled by the half-rate interpolator at
+// 88200 and 96000 Hz. A limiter holds any level that lasts a few samples at its
+// threshold; only a peak that arrives within its 20-sample look-ahead gets
+// through higher: a lone sample of size A leaves at about 8 + 0.12 (A - 8)
+// (the follower takes a tenth of the peak at once, the gain then has twenty
+// samples to fall). The buses are filtered, smoothed signals with no such
+// spikes of more than about 60, so with the interpolator's factor of 2 and its
+// overshoot nothing may exceed 16; in practice the peaks stay below 2. A NaN or
+// an infinity never appears.
 
 #include <gtest/gtest.h>
 
