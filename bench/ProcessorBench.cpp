@@ -17,6 +17,35 @@ void setParameter (OrvanaAudioProcessor& p, const juce::String& id, float plainV
     param->setValueNotifyingHost (param->convertTo0to1 (plainValue));
 }
 
+// Twelve sustained notes started, `warmUpBlocks` blocks to settle, then the
+// timed loop; reports nanoseconds per sample and the realtime factor.
+void playTwelveNotesAndMeasure (benchmark::State& state, OrvanaAudioProcessor& p, double rate,
+                                int blockSize, int warmUpBlocks)
+{
+    juce::AudioBuffer<float> buffer (p.getTotalNumOutputChannels(), blockSize);
+    juce::MidiBuffer midi;
+    for (int n = 0; n < 12; ++n)
+        midi.addEvent (juce::MidiMessage::noteOn (1, 40 + 3 * n, (juce::uint8) 100), 0);
+    for (int i = 0; i < juce::jmax (1, warmUpBlocks); ++i)
+    {
+        p.processBlock (buffer, midi);
+        midi.clear();
+    }
+
+    for (auto _ : state)
+    {
+        midi.clear();
+        p.processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0)[0]);
+    }
+
+    const double samples = (double) state.iterations() * blockSize;
+    state.SetItemsProcessed ((int64_t) samples);
+    state.counters["ns_per_sample"] = benchmark::Counter (samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Audio time over compute time: samples per second of compute / sample rate.
+    state.counters["realtime_x"] = benchmark::Counter (samples / rate, benchmark::Counter::kIsRate);
+}
+
 // 12 voices sounding, all four oscillators of each routed to the buses: the
 // path of voices, mixer, pan and limiter (plates switched off and asleep;
 // the granular and AM stages still run, at mix 0 and depth 0).
@@ -36,24 +65,7 @@ void twelveVoices (benchmark::State& state)
     for (int k = 0; k < 4; ++k)
         setParameter (*p, ParameterIds::plateon[k], 0.0f);
 
-    juce::AudioBuffer<float> buffer (p->getTotalNumOutputChannels(), blockSize);
-    juce::MidiBuffer midi;
-    for (int n = 0; n < 12; ++n)
-        midi.addEvent (juce::MidiMessage::noteOn (1, 40 + 3 * n, (juce::uint8) 100), 0);
-    p->processBlock (buffer, midi);
-
-    for (auto _ : state)
-    {
-        midi.clear();
-        p->processBlock (buffer, midi);
-        benchmark::DoNotOptimize (buffer.getReadPointer (0)[0]);
-    }
-
-    const double samples = (double) state.iterations() * blockSize;
-    state.SetItemsProcessed ((int64_t) samples);
-    state.counters["ns_per_sample"] = benchmark::Counter (samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    // Audio time over compute time: samples per second of compute / sample rate.
-    state.counters["realtime_x"] = benchmark::Counter (samples / rate, benchmark::Counter::kIsRate);
+    playTwelveNotesAndMeasure (state, *p, rate, blockSize, 1);
 }
 } // namespace
 
@@ -84,28 +96,8 @@ void heavyPatch (benchmark::State& state)
     p->getValueTreeState().state.setProperty (StateIds::modrow[0], 19, nullptr);
     setParameter (*p, ParameterIds::lfodepthr[0][0], 50.0f);
 
-    juce::AudioBuffer<float> buffer (p->getTotalNumOutputChannels(), blockSize);
-    juce::MidiBuffer midi;
-    for (int n = 0; n < 12; ++n)
-        midi.addEvent (juce::MidiMessage::noteOn (1, 40 + 3 * n, (juce::uint8) 100), 0);
-    // Let everything start sounding (grains, plates awake).
-    for (int i = 0; i < (int) (rate / blockSize); ++i)
-    {
-        p->processBlock (buffer, midi);
-        midi.clear();
-    }
-
-    for (auto _ : state)
-    {
-        midi.clear();
-        p->processBlock (buffer, midi);
-        benchmark::DoNotOptimize (buffer.getReadPointer (0)[0]);
-    }
-
-    const double samples = (double) state.iterations() * blockSize;
-    state.SetItemsProcessed ((int64_t) samples);
-    state.counters["ns_per_sample"] = benchmark::Counter (samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["realtime_x"] = benchmark::Counter (samples / rate, benchmark::Counter::kIsRate);
+    // A second to let everything start sounding (grains, plates awake).
+    playTwelveNotesAndMeasure (state, *p, rate, blockSize, (int) (rate / blockSize));
 }
 
 // A minute of random automation at 48000 Hz in 256-sample blocks, as the
