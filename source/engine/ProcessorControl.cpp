@@ -26,8 +26,6 @@ double OrvanaAudioProcessor::readHostTempo()
 //==============================================================================
 void OrvanaAudioProcessor::updateBlockParameters (int numSamples)
 {
-    juce::ignoreUnused (numSamples);
-
     updateVoiceSettings();
 
     for (int b = 0; b < 4; ++b)

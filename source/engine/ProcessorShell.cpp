@@ -39,9 +39,6 @@ OrvanaAudioProcessor::OrvanaAudioProcessor()
 {
     voiceEngine.setModalScale (0, 0, true);
 
-    for (auto& s : smoothers)
-        s = orvana::LinearSmoother {};
-
     readouts.clear();
 
     initialiseParameterState();
