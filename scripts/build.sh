@@ -5,9 +5,10 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 "$root/scripts/install-deps.sh"
+. "$root/scripts/ccache-env.sh"
 
 build="$root/build-release"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+cmake -S "$root" -B "$build" -G Ninja "${ccache_args[@]}" -DCMAKE_BUILD_TYPE=Release \
       -DORVANA_BUILD_TESTS=OFF -DORVANA_BUILD_BENCH=OFF "$@"
 cmake --build "$build" --target Orvana_VST3 --parallel "$(nproc)"
 

@@ -1,6 +1,6 @@
 #include "engine/OrvanaAudioProcessor.h"
 
-#include "editor/OrvanaAudioProcessorEditor.h"
+#include "editor/window/OrvanaAudioProcessorEditor.h"
 #include "parameters/ParameterCacheBinding.h"
 #include "parameters/ParameterIds.h"
 #include "parameters/ParameterLayout.h"

@@ -1,4 +1,4 @@
-#include "editor/OrvanaAudioProcessorEditor.h"
+#include "editor/window/OrvanaAudioProcessorEditor.h"
 
 #include "engine/OrvanaAudioProcessor.h"
 

@@ -1,0 +1,2 @@
+# Pictures and fonts embedded in the module (the framework's binary data).
+# Nothing yet.

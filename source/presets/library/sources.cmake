@@ -1,0 +1,2 @@
+# Preset files and folders: read, write, delete, with the safety checks.
+list(APPEND ORVANA_SHARED_SOURCES)
