@@ -1,2 +1,5 @@
-# Looks: colours, fonts and the look classes; they paint and know no parameter.
-list(APPEND ORVANA_SHARED_SOURCES)
+# Looks: colours, fonts, pictures and the look classes; they paint and know no parameter.
+list(APPEND ORVANA_SHARED_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/Colours.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Fonts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Pictures.cpp)
