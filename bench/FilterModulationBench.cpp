@@ -4,10 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/AmOscillator.h"
-#include "engine/FilterBank.h"
-#include "engine/LinearSmoother.h"
-#include "engine/Modulation.h"
+#include "engine/am/AmOscillator.h"
+#include "engine/filters/FilterBank.h"
+#include "engine/kit/LinearSmoother.h"
+#include "engine/modulation/Modulation.h"
 
 #include <array>
 #include <cstdint>

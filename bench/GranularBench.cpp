@@ -15,7 +15,7 @@
 //   raw_over_budget    how many timed blocks, noise included, took longer than
 //                      a quarter of their real time
 
-#include "engine/GranularEngine.h"
+#include "engine/granular/GranularEngine.h"
 
 #include <benchmark/benchmark.h>
 

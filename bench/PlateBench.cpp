@@ -17,8 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/PlateBank.h"
-#include "engine/PlateModel.h"
+#include "engine/plates/PlateBank.h"
+#include "engine/plates/PlateModel.h"
 
 #include <hwy/targets.h>
 

@@ -4,7 +4,7 @@
 // Steel plate 2000 x 1290 mm (sides 200:129), 0.4468 mm thick, simply supported edges,
 // in-plane tension 0.0131 N/m; exciter at (740, 226) mm, pickup at (1226, 257.883) mm from a corner.
 
-#include "engine/PlateDataStore.h"
+#include "engine/plates/PlateDataStore.h"
 
 namespace orvana::plates::detail
 {

@@ -4,7 +4,7 @@
 // Steel plate 2300 x 1180 mm (sides 115:59), 0.5221 mm thick, simply supported edges,
 // in-plane tension 0.0494 N/m; exciter at (713, 441) mm, pickup at (1612, 274.768) mm from a corner.
 
-#include "engine/PlateDataStore.h"
+#include "engine/plates/PlateDataStore.h"
 
 namespace orvana::plates::detail
 {

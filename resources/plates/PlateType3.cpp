@@ -4,7 +4,7 @@
 // Steel plate 1850 x 1420 mm (sides 185:142), 0.4255 mm thick, simply supported edges,
 // in-plane tension 0.0620 N/m; exciter at (675, 412) mm, pickup at (549, 345.531) mm from a corner.
 
-#include "engine/PlateDataStore.h"
+#include "engine/plates/PlateDataStore.h"
 
 namespace orvana::plates::detail
 {

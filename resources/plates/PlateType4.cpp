@@ -4,7 +4,7 @@
 // Steel plate 2150 x 1330 mm (sides 215:133), 0.4766 mm thick, simply supported edges,
 // in-plane tension 0.0120 N/m; exciter at (825, 481) mm, pickup at (1421, 556.336) mm from a corner.
 
-#include "engine/PlateDataStore.h"
+#include "engine/plates/PlateDataStore.h"
 
 namespace orvana::plates::detail
 {

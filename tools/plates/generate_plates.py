@@ -617,7 +617,7 @@ def render_plate(design, freq_units, gain_units, table, physics):
         physics["tension"], design.exciter_mm[0], design.exciter_mm[1], design.pickup_x_mm,
         physics["pickup_y"] * design.height_mm))
     out.append("")
-    out.append('#include "engine/PlateDataStore.h"')
+    out.append('#include "engine/plates/PlateDataStore.h"')
     out.append("")
     out.append("namespace orvana::plates::detail")
     out.append("{")

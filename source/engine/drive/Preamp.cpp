@@ -1,0 +1,69 @@
+#include "engine/drive/Preamp.h"
+
+namespace orvana
+{
+
+void Preamp::init() noexcept
+{
+    inputHighPass.init();
+    inputHighPass.setCutoffTarget (highPassFrequency);
+    inputHighPass.setResonanceTarget (0.5f);
+
+    // The shelf's tangent is taken at 200 Hz while its cutoff sits at
+    // 200 x sqrt (gain) Hz.
+    shelf.init();
+    shelf.section.tuningWeight = 0.0f;
+    shelf.setFrequency (shelfFrequency);
+    shelf.setGain (fastExp2 (3.321928f)); // about +20 dB
+
+    bell.init();
+    bell.setGain (1.0f);
+    bell.setBandwidth (bellBandwidth);
+    bell.section.setCutoffTarget (bellFrequency);
+
+    saturator.init();
+    saturator.setDriveTarget (saturatorDrive);
+    saturator.setBiasTarget (0.0f);
+    saturator.setNormalise (true);
+
+    cutFilter.init();
+    cutFilter.setCutoffTarget (initialCutFrequency);
+
+    outputGain.init (1.0f, 0.005f);
+
+    inputHighPassState = {};
+    shelfState = {};
+    bellState = {};
+    saturatorState = {};
+    cutFilterState = {};
+}
+
+void Preamp::prepare (double sampleRate) noexcept
+{
+    inputHighPass.prepare (sampleRate);
+    shelf.prepare (sampleRate); // a forced update: the weights jump to gain and 1 - gain
+    bell.prepare (sampleRate);
+    saturator.prepare (sampleRate);
+    cutFilter.prepare (sampleRate);
+    outputGain.prepare (sampleRate);
+
+    inputHighPass.snapToTargets();
+    saturator.jumpToTargets();
+}
+
+void Preamp::reset (float value) noexcept
+{
+    bell.snapToTargets();
+    cutFilter.snapToTargets();
+    outputGain.jumpToTarget();
+
+    const float v = bits::isFinite (value) ? value : 0.0f;
+    inputHighPass.reset (inputHighPassState, inputScale * v);
+    shelf.reset (shelfState, 0.0f);
+    bell.reset (bellState, 0.0f);
+    saturator.reset (saturatorState, 0.0f);
+    // A constant input leaves nothing after the high-pass.
+    cutFilter.reset (cutFilterState, 0.0f);
+}
+
+} // namespace orvana

@@ -1,0 +1,1 @@
+# Filters: the three filter banks (headers only; built on the kit's sections).

@@ -1,0 +1,122 @@
+// The plate's rate-conversion low-passes, a pass at a time (PlateFilter.h).
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/plates/PlateFilterSimd.cpp"
+#include <hwy/foreach_target.h> // IWYU pragma: keep
+
+#include <hwy/highway.h>
+
+#include "engine/output/IirLowpass.h"
+#include "engine/plates/PlateFilter.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace orvana::plate::HWY_NAMESPACE
+{
+namespace hn = hwy::HWY_NAMESPACE;
+
+template <class Design>
+HWY_INLINE void runDesign (LowpassHistory& history, const float* input, float* output, int n)
+{
+    constexpr int order = 16;
+    const hn::ScalableTag<double> d;
+    const size_t lanes = hn::Lanes (d);
+    const hn::CappedTag<double, 1> d1;
+
+    // x[0..16) the input history, oldest first, then the pass; y likewise.
+    HWY_ALIGN double x[order + maxLowpassPass + 16];
+    HWY_ALIGN double y[order + maxLowpassPass];
+    HWY_ALIGN double feedForward[maxLowpassPass + 16];
+    for (int k = 0; k < order; ++k)
+    {
+        x[k] = history.input[k];
+        y[k] = history.output[k];
+    }
+    for (int i = 0; i < n; ++i)
+        x[order + i] = bits::isFinite (input[i]) ? static_cast<double> (input[i]) : 0.0;
+    // Padding read by the last vector.
+    for (int i = n; i < n + static_cast<int> (lanes); ++i)
+        x[order + i] = 0.0;
+
+    // The input half: b0 x[i] + sum over k of b_k x[i - k], for the whole pass.
+    const auto b0 = hn::Set (d, Design::b0);
+    for (int i = 0; i < n; i += static_cast<int> (lanes))
+    {
+        const double* at = x + order + i;
+        auto s0 = hn::Mul (b0, hn::LoadU (d, at));
+        auto s1 = hn::Zero (d);
+        for (int k = 1; k <= order; k += 2)
+        {
+            s0 = hn::MulAdd (hn::Set (d, Design::b[static_cast<size_t> (k - 1)]), hn::LoadU (d, at - k), s0);
+            s1 = hn::MulAdd (hn::Set (d, Design::b[static_cast<size_t> (k)]), hn::LoadU (d, at - k - 1), s1);
+        }
+        hn::Store (hn::Add (s0, s1), d, feedForward + i);
+    }
+
+    // The recursive half, sample by sample: the nearest outputs enter last so
+    // that the chain from one output to the next is a single multiply-add.
+    auto term = [&] (int k, double* past, hn::Vec<decltype (d1)> acc) HWY_ATTR
+    {
+        return hn::NegMulAdd (hn::Set (d1, Design::a[static_cast<size_t> (k - 1)]), hn::Set (d1, past[order - k]), acc);
+    };
+    for (int i = 0; i < n; ++i)
+    {
+        double* past = y + i; // past[order - k]: the output k steps back
+        hn::Vec<decltype (d1)> far0 = hn::Set (d1, feedForward[i]);
+        hn::Vec<decltype (d1)> far1 = hn::Zero (d1);
+        double value;
+        if constexpr (Design::oddDenominatorVanishes)
+        {
+            for (int k = 16; k >= 8; k -= 4)
+            {
+                far0 = term (k, past, far0);
+                far1 = term (k - 2, past, far1);
+            }
+            far0 = hn::Add (far0, far1);
+            far0 = term (4, past, far0);
+            value = hn::GetLane (term (2, past, far0));
+        }
+        else
+        {
+            for (int k = 16; k >= 4; k -= 2)
+            {
+                far0 = term (k, past, far0);
+                far1 = term (k - 1, past, far1);
+            }
+            far0 = hn::Add (far0, far1);
+            far0 = term (2, past, far0);
+            value = hn::GetLane (term (1, past, far0));
+        }
+        y[order + i] = value;
+        output[i] = (value > 1.0e-6 || value < -1.0e-6) ? static_cast<float> (value) : 0.0f;
+    }
+
+    for (int k = 0; k < order; ++k)
+    {
+        history.input[k] = x[n + k];
+        history.output[k] = y[n + k];
+    }
+}
+
+void RunLowpass (LowpassDesign design, LowpassHistory& history, const float* input, float* output, int n)
+{
+    if (design == LowpassDesign::quarterBand)
+        runDesign<iir_detail::QuarterbandDesign> (history, input, output, n);
+    else
+        runDesign<iir_detail::HalfbandDesign> (history, input, output, n);
+}
+} // namespace orvana::plate::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace orvana::plate
+{
+HWY_EXPORT (RunLowpass);
+
+void runLowpass (LowpassDesign design, LowpassHistory& history, const float* input, float* output, int n) noexcept
+{
+    if (n <= 0)
+        return;
+    HWY_DYNAMIC_DISPATCH (RunLowpass) (design, history, input, output, n);
+}
+} // namespace orvana::plate
+#endif

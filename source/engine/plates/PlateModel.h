@@ -1,0 +1,202 @@
+#pragma once
+
+// The modal plate resonator of one bus: thousands of damped two-pole modes,
+// excited by the bus signal and summed. The modes are split by frequency into
+// three banks stepped at a quarter, a half and the full engine rate, with
+// 16th-order low-passes around the two slow banks for decimation and
+// interpolation. Each bank's output is the first difference of its weighted
+// mode sum; the slow banks feed their differences into their interpolation
+// filters on the samples they step and zeros in between.
+//
+// A plate that has fallen silent sleeps and costs a comparison per sample
+// until its input wakes it. It goes to sleep only when its input has stayed
+// below the wake level and its output below the quiet level for the quiet
+// time (0.7 s), so a plate that still sounds is never cut off.
+//
+// Work is done a block at a time: the plate's input never depends on its
+// output, so a block's bank inputs are computed first and each bank then runs
+// over the whole block with its modes held in registers (PlateBank.h).
+// processSample is the same thing for a block of one.
+
+#include "engine/plates/PlateBank.h"
+#include "engine/plates/PlateData.h"
+#include "engine/plates/PlateFilter.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace orvana
+{
+/** The modes of a plate: per bank (A, B, C) the angular frequencies (rad/s)
+    and output gains, the decay table and the input gain. Built from a plate
+    type's data, or given explicitly. */
+struct PlateModeSet
+{
+    std::array<std::span<const double>, 3> frequencies {}; // rad/s, banks A, B, C
+    std::array<std::span<const float>, 3> gains {};        // the same length as frequencies
+    const plates::DecayTable* decayTable = nullptr;        // null: row r is r + 1 s in every band
+    float inputGain = 1.0f;
+
+    static PlateModeSet of (const plates::PlateModeData& data) noexcept;
+};
+
+class PlateModel
+{
+public:
+    static constexpr int numBanks = 3;
+    static constexpr int bankA = 0, bankB = 1, bankC = 2;
+    /** Engine samples per step of each bank. */
+    static constexpr std::array<int, numBanks> bankStride { 4, 2, 1 };
+    /** Modes each bank can hold (the data's counts rounded up to the vector layout). */
+    static constexpr std::array<int, numBanks> bankCapacity { 2272, 2272, 480 };
+
+    /** A sleeping plate wakes on an input of at least this magnitude. */
+    static constexpr float wakeLevel = 1.0e-4f;
+    /** An awake plate sleeps once its input has stayed below wakeLevel and its
+        output below quietLevel for quietSeconds. */
+    static constexpr float quietLevel = 1.0e-5f;
+    static constexpr double quietSeconds = 0.7;
+
+    static constexpr double pi = 3.141592653589793;
+    /** 6 ln 10: the amplitude falls by 60 dB in tau seconds with sigma = this / (2 tau). */
+    static constexpr double decayConstant = 13.815510557964274;
+    /** Decay times are floored here (far below anything the decay control reaches). */
+    static constexpr double minDecayTime = 0.01;
+    /** setDecay ignores moves of this much or less. */
+    static constexpr float decayHysteresis = 0.1f;
+
+    /** Samples processed per pass of the banks; longer blocks are cut into passes. */
+    static constexpr int maxPass = plate::maxKernelSteps;
+
+    PlateModel() noexcept;
+
+    /** Sample period 1/44100 when `rate44`, else 1/48000; copies plate type
+        1..4 (others select 4) and resets. The mode coefficients are recomputed
+        at once for the new sample period and the present decay. */
+    void prepare (bool rate44, int plateType) noexcept;
+
+    /** The same with an explicit set of modes. Banks longer than their capacity
+        are cut. */
+    void prepare (bool rate44, const PlateModeSet& modes) noexcept;
+
+    /** Recomputes every mode's coefficients for the decay (decay-table row
+        d - 1, interpolated) unless it moved by 0.1 or less since the last
+        recomputation. The states carry on, so a ringing plate does not click. */
+    void setDecay (float decay) noexcept;
+
+    /** The decay of the plate of bus 1..4 from "plate{k}decay" (P, -1..1) and
+        "decaymaster" (D, 0.3..10), both after modulation: P (10 - D) + D s_k
+        for P > 0, else P (D - 0.3) + D s_k, with s = 1, 1.06, 1.03, 1.05. */
+    static float decayControl (int bus, float plateDecay, float decayMaster) noexcept
+    {
+        static constexpr std::array<float, 4> spread { 1.0f, 1.06f, 1.03f, 1.05f };
+        const float s = spread[static_cast<std::size_t> (bus < 1 ? 0 : (bus > 4 ? 3 : bus - 1))];
+        return plateDecay > 0.0f ? plateDecay * (10.0f - decayMaster) + decayMaster * s
+                                 : plateDecay * (decayMaster - 0.3f) + decayMaster * s;
+    }
+
+    /** One engine sample. */
+    float processSample (float input) noexcept;
+
+    /** numSamples engine samples; identical to processSample on each in turn.
+        input and output may be the same array. */
+    void processBlock (const float* input, float* output, int numSamples) noexcept;
+
+    /** Clears the four filters and every mode state; the plate sleeps.
+        Coefficients stay. */
+    void reset() noexcept;
+
+    //==========================================================================
+    bool isAwake() const noexcept { return awake; }
+    float getLastDecay() const noexcept { return lastDecay; }
+    int getPlateType() const noexcept { return plateType; }
+    double getSamplePeriod() const noexcept { return samplePeriod; }
+    float getInputGain() const noexcept { return inputGain; }
+    int getBankModes (int bank) const noexcept;
+
+    /** A mode's coefficients in the plain form y = b u - a1 y1 - a2 y2, output
+        weight gain: the values the fast loop runs with, exactly. */
+    struct ModeCoefficients
+    {
+        double a1 = 0.0;
+        double a2 = 0.0;
+        double b = 0.0;
+        double gain = 0.0;
+    };
+    ModeCoefficients getModeCoefficients (int bank, int mode) const noexcept;
+
+    /** The decay band (0..28) a mode takes its decay time from. */
+    int getModeBand (int bank, int mode) const noexcept;
+
+    /** The decay profile (seconds per band) of a decay value. */
+    std::array<double, plates::decayBands> decayProfile (double decay) const noexcept;
+
+private:
+    template <int Capacity>
+    struct ModeBank
+    {
+        // The mode loop's arrays (PlateBank.h).
+        alignas (32) float a2[Capacity] {};
+        alignas (32) float e[Capacity] {};      // 1 + a1 + a2
+        alignas (32) float weight[Capacity] {}; // gain x b
+        alignas (32) float z[Capacity] {};      // state, scaled by 1/b
+        alignas (32) float v[Capacity] {};      // its last difference
+        // What the coefficients are computed from.
+        alignas (32) double halfAngleSine2[Capacity] {}; // sin^2 (frequency x step period / 2)
+        double frequency[Capacity] {};                    // rad/s
+        float gain[Capacity] {};
+        std::uint8_t band[Capacity] {};
+        std::array<double, plates::decayBands> inputScale {}; // b per band at the present decay
+        int modes = 0;
+        int padded = 0; // modes rounded up to the vector layout
+
+        plate::BankView view() noexcept { return { a2, e, weight, z, v, padded }; }
+    };
+
+    template <class F>
+    void forEachBank (F&& f) noexcept
+    {
+        f (bankAModes, bankA);
+        f (bankBModes, bankB);
+        f (bankCModes, bankC);
+    }
+
+    void recomputeCoefficients (bool keepStates) noexcept;
+    /** An awake pass of n <= maxPass samples. Returns the index of the sample
+        after which the plate went to sleep, or -1. */
+    int runAwake (const float* input, float* output, int n) noexcept;
+
+    ModeBank<bankCapacity[bankA]> bankAModes;
+    ModeBank<bankCapacity[bankB]> bankBModes;
+    ModeBank<bankCapacity[bankC]> bankCModes;
+
+    // Decimation and interpolation filters of the slow banks: bank A's at an
+    // eighth of the engine rate, bank B's at a quarter.
+    plate::LowpassHistory bankAInput;
+    plate::LowpassHistory bankAOutput;
+    plate::LowpassHistory bankBInput;
+    plate::LowpassHistory bankBOutput;
+
+    plates::DecayTable decayTable {};
+    double samplePeriod = 1.0 / 44100.0;
+    float inputGain = 1.0f;
+    float lastDecay = 0.1f;
+    std::int32_t plateType = 1;
+    std::int32_t phaseCounter = 0;
+    std::int32_t quietCount = 0;
+    std::int32_t quietSamples = 30870;
+    bool awake = false;
+
+    // Scratch of one pass.
+    alignas (32) float passInput[maxPass] {};
+    alignas (32) float filteredA[maxPass] {};
+    alignas (32) float filteredB[maxPass] {};
+    alignas (32) float inputA[maxPass / 4 + 1] {};
+    alignas (32) float inputB[maxPass / 2 + 1] {};
+    alignas (32) float inputC[maxPass] {};
+    alignas (32) float outputA[maxPass / 4 + 1] {};
+    alignas (32) float outputB[maxPass / 2 + 1] {};
+    alignas (32) float outputC[maxPass] {};
+};
+} // namespace orvana

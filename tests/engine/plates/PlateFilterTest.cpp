@@ -1,0 +1,96 @@
+// The plate's rate-conversion low-passes, run a pass at a time, against the
+// sample-by-sample filters of the same designs.
+
+#include "engine/output/IirLowpass.h"
+#include "engine/plates/PlateFilter.h"
+
+#include <gtest/gtest.h>
+
+#include <hwy/targets.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace plate = orvana::plate;
+
+namespace
+{
+/** Three seconds of input: noise, a sine sweep, sparse values (as the slow
+    banks give their interpolation filters), silence, and non-finite values. */
+std::vector<float> testSignal()
+{
+    std::mt19937 rng (12);
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+    std::vector<float> x (144000, 0.0f);
+    for (std::size_t i = 0; i < x.size(); ++i)
+    {
+        const auto section = i / 24000;
+        if (section == 0)
+            x[i] = noise (rng);
+        else if (section == 1)
+            x[i] = (float) std::sin (0.5e-5 * (double) i * (double) i);
+        else if (section == 2)
+            x[i] = i % 4 == 3 ? noise (rng) : 0.0f;
+        else if (section == 4)
+            x[i] = 1.0e-3f * noise (rng);
+    }
+    x[30000] = std::numeric_limits<float>::quiet_NaN();
+    x[30001] = std::numeric_limits<float>::infinity();
+    return x;
+}
+
+template <typename Filter>
+void compare (plate::LowpassDesign design)
+{
+    const auto x = testSignal();
+    for (const auto target : hwy::SupportedAndGeneratedTargets())
+    {
+        hwy::SetSupportedTargetsForTest (target);
+        Filter reference;
+        plate::LowpassHistory history;
+        std::vector<float> y (x.size());
+        std::mt19937 rng (3);
+        std::uniform_int_distribution<int> length (1, plate::maxLowpassPass);
+        for (std::size_t i = 0; i < x.size();)
+        {
+            const int n = std::min (length (rng), (int) (x.size() - i));
+            plate::runLowpass (design, history, x.data() + i, y.data() + i, n);
+            i += (std::size_t) n;
+        }
+        double worst = 0.0;
+        for (std::size_t i = 0; i < x.size(); ++i)
+        {
+            const float r = reference.process (x[i]);
+            ASSERT_TRUE (std::isfinite (y[i]));
+            // Only the rounding of the sums differs; a value at the 1e-6 floor
+            // may come out as 0 in one and just above it in the other.
+            const bool atFloor = (y[i] == 0.0f) != (r == 0.0f);
+            const double difference = std::abs ((double) y[i] - r) - (atFloor ? 1.01e-6 : 0.0);
+            worst = std::max (worst, difference / std::max (1.0e-3, (double) std::abs (r)));
+        }
+        EXPECT_LT (worst, 1.0e-6) << hwy::TargetName (target);
+    }
+    hwy::SetSupportedTargetsForTest (0);
+}
+
+TEST (PlateFilter, QuarterBandPassesMatchTheSampleFilter) { compare<orvana::QuarterbandIir> (plate::LowpassDesign::quarterBand); }
+
+TEST (PlateFilter, HalfBandPassesMatchTheSampleFilter) { compare<orvana::HalfbandIir> (plate::LowpassDesign::halfBand); }
+
+TEST (PlateFilter, ClearedHistoryStartsOver)
+{
+    plate::LowpassHistory history;
+    std::vector<float> x (300, 0.0f), y (300), fresh (300);
+    x[0] = 1.0f;
+    plate::runLowpass (plate::LowpassDesign::quarterBand, history, x.data(), y.data(), 200);
+    history.clear();
+    plate::runLowpass (plate::LowpassDesign::quarterBand, history, x.data(), y.data(), 200);
+    plate::LowpassHistory other;
+    plate::runLowpass (plate::LowpassDesign::quarterBand, other, x.data(), fresh.data(), 200);
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ (y[(size_t) i], fresh[(size_t) i]);
+}
+} // namespace

@@ -1,0 +1,233 @@
+#include "engine/output/IirLowpass.h"
+#include "engine/plates/PlateBank.h"
+#include "engine/plates/PlateModel.h"
+
+#include <gtest/gtest.h>
+
+#include <hwy/targets.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace plate = orvana::plate;
+
+namespace
+{
+/** A bank in both forms, from the same coefficients. */
+struct TwoForms
+{
+    int modes = 0;
+    int padded = 0;
+    // The fast loop's form.
+    std::vector<float> a2, e, weight, z, v;
+    // The plain form.
+    std::vector<double> plainA1, plainA2, b, gain, y1, y2;
+    double previousSum = 0.0;
+
+    explicit TwoForms (int count)
+        : modes (count), padded ((count + plate::layoutLanes - 1) / plate::layoutLanes * plate::layoutLanes),
+          a2 ((size_t) padded), e ((size_t) padded, 1.0f), weight ((size_t) padded), z ((size_t) padded), v ((size_t) padded),
+          plainA1 ((size_t) count), plainA2 ((size_t) count), b ((size_t) count), gain ((size_t) count), y1 ((size_t) count), y2 ((size_t) count)
+    {
+    }
+
+    /** Mode m from the plain form's coefficients (a1 and a2 as the plate stores them: a2 and e in single precision). */
+    void set (int m, float a2m, float em, double bm, double gainm)
+    {
+        const auto i = (size_t) m;
+        a2[i] = a2m;
+        e[i] = em;
+        weight[i] = (float) (gainm * bm);
+        plainA1[i] = plate::plainA1 (a2m, em);
+        plainA2[i] = a2m;
+        b[i] = bm;
+        gain[i] = gainm;
+    }
+
+    plate::BankView fast() { return { a2.data(), e.data(), weight.data(), z.data(), v.data(), padded }; }
+    plate::ReferenceBankView reference() { return { plainA1.data(), plainA2.data(), b.data(), gain.data(), y1.data(), y2.data(), &previousSum, modes }; }
+};
+
+/** 2248 modes from 20 Hz to 4120 Hz stepped at a quarter of 48000 Hz, decays
+    0.3 to 20 s, gains of either sign. */
+TwoForms randomBank (unsigned seed)
+{
+    TwoForms t (2248);
+    std::mt19937 rng (seed);
+    std::uniform_real_distribution<double> unit (0.0, 1.0);
+    const double delta = 4.0 / 48000.0;
+    for (int m = 0; m < t.modes; ++m)
+    {
+        const double hz = 20.0 + 4100.0 * unit (rng);
+        const double tau = 0.3 + 19.7 * unit (rng);
+        const double sd = orvana::PlateModel::decayConstant / (2.0 * tau) * delta;
+        const double r = std::exp (-sd);
+        const double halfSine = std::sin (3.141592653589793 * hz * delta);
+        t.set (m, (float) (r * r), (float) ((1.0 - r) * (1.0 - r) + 4.0 * r * halfSine * halfSine), 16.0 * (1.0 - sd),
+               (float) (2.0 * unit (rng) - 1.0));
+    }
+    return t;
+}
+
+/** The bank's input over `steps` steps: noise bursts, impulses and silence, at
+    the scale of a plate's input gain. */
+std::vector<float> testInput (int steps, unsigned seed)
+{
+    std::mt19937 rng (seed);
+    std::uniform_real_distribution<float> noise (-1.0e-3f, 1.0e-3f);
+    std::vector<float> u ((size_t) steps, 0.0f);
+    for (int j = 0; j < steps; ++j)
+    {
+        const int phase = j % 12000;
+        if (phase < 2000)
+            u[(size_t) j] = noise (rng);
+        else if (phase == 5000)
+            u[(size_t) j] = 1.3e-3f;
+    }
+    return u;
+}
+
+/** Runs the fast kernel in passes of random lengths and the reference over the
+    same input. Returns the largest difference between the two banks' outputs
+    (the first differences of their sums, which is what a bank gives the
+    plate) relative to the reference output's peak. */
+double compareForms (TwoForms& bank, const std::vector<float>& u, unsigned seed)
+{
+    const int steps = (int) u.size();
+    std::vector<float> fast ((size_t) steps), reference ((size_t) steps);
+    plate::runBankReference (bank.reference(), u.data(), reference.data(), steps);
+
+    std::mt19937 rng (seed);
+    std::uniform_int_distribution<int> length (1, plate::maxKernelSteps);
+    for (int j = 0; j < steps;)
+    {
+        const int n = std::min (length (rng), steps - j);
+        plate::runBank (bank.fast(), u.data() + j, fast.data() + j, n);
+        j += n;
+    }
+
+    double peak = 0.0, worst = 0.0;
+    for (int j = 0; j < steps; ++j)
+    {
+        peak = std::max (peak, (double) std::abs (reference[(size_t) j]));
+        worst = std::max (worst, (double) std::abs (fast[(size_t) j] - reference[(size_t) j]));
+    }
+    EXPECT_GT (peak, 0.0);
+    return worst / peak;
+}
+
+// The fast kernel against the plain scalar loop over the same bank: four
+// seconds of its input (48000 steps at 12 kHz), on every instruction set
+// compiled in that this machine runs. The bank is a hard case: 2248 modes
+// with decays up to 20 s, driven by full-scale noise bursts.
+TEST (PlateKernel, MatchesTheScalarReferenceOnEveryInstructionSet)
+{
+    const auto input = testInput (48000, 21);
+    for (const auto target : hwy::SupportedAndGeneratedTargets())
+    {
+        hwy::SetSupportedTargetsForTest (target);
+        SCOPED_TRACE (plate::bankKernelTarget());
+        for (unsigned seed : { 17u, 18u })
+        {
+            auto bank = randomBank (seed);
+            EXPECT_LT (compareForms (bank, input, seed), 1.0e-5);
+        }
+    }
+    hwy::SetSupportedTargetsForTest (0);
+}
+
+//==============================================================================
+/** The plate written plainly: one sample at a time, the banks as
+    plain scalar loops over the plate's own coefficients. No sleep. */
+struct ReferencePlate
+{
+    std::array<TwoForms, 3> banks { TwoForms (0), TwoForms (0), TwoForms (0) };
+    orvana::QuarterbandIir inputA, outputA;
+    orvana::HalfbandIir inputB, outputB;
+    float inputGain = 0.0f;
+    int phase = 0;
+
+    explicit ReferencePlate (const orvana::PlateModel& model)
+        : inputGain (model.getInputGain())
+    {
+        for (int k = 0; k < 3; ++k)
+        {
+            auto& bank = banks[(size_t) k];
+            bank = TwoForms (model.getBankModes (k));
+            for (int m = 0; m < bank.modes; ++m)
+            {
+                const auto c = model.getModeCoefficients (k, m);
+                bank.plainA1[(size_t) m] = c.a1;
+                bank.plainA2[(size_t) m] = c.a2;
+                bank.b[(size_t) m] = c.b;
+                bank.gain[(size_t) m] = c.gain;
+            }
+        }
+    }
+
+    float difference (int k, float u)
+    {
+        float d = 0.0f;
+        plate::runBankReference (banks[(size_t) k].reference(), &u, &d, 1);
+        return d;
+    }
+
+    float process (float x)
+    {
+        const float qa = inputA.process (x);
+        const float hb = inputB.process (x);
+        const float dA = phase == 3 ? difference (0, qa * inputGain) : 0.0f;
+        const float dB = (phase & 1) != 0 ? difference (1, hb * inputGain) : 0.0f;
+        const float dC = 2.0f * difference (2, x * inputGain);
+        phase = (phase + 1) & 3;
+        return outputA.process (dA) + outputB.process (dB) + dC;
+    }
+};
+
+// A whole plate with its own data, its banks run by the fast kernel a block at
+// a time, against the plain per-sample plate: the same output, within 1e-5 of
+// its peak, over three seconds of noise bursts and strikes, up to the longest
+// decay.
+TEST (PlateKernel, PlateMatchesThePlainPerSamplePlate)
+{
+    struct Case
+    {
+        int type;
+        bool rate44;
+        float decay;
+    };
+    for (const auto c : { Case { 1, false, 10.0f }, Case { 3, true, 10.0f }, Case { 1, false, 3.0f }, Case { 2, true, 3.0f }, Case { 4, true, 1.0f } })
+    {
+        SCOPED_TRACE ("type " + std::to_string (c.type));
+        auto model = std::make_unique<orvana::PlateModel>();
+        model->prepare (c.rate44, c.type);
+        model->setDecay (c.decay);
+        ReferencePlate reference (*model);
+
+        const double rate = c.rate44 ? 44100.0 : 48000.0;
+        const int n = (int) (3.0 * rate);
+        std::mt19937 rng (c.type);
+        std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
+        std::vector<float> x ((size_t) n, 0.0f), y ((size_t) n), yr ((size_t) n);
+        for (int i = 0; i < n; ++i)
+            x[(size_t) i] = (i % 48000) < 6000 ? noise (rng) : ((i % 48000) == 20000 ? 1.0f : 0.0f);
+
+        for (int i = 0; i < n; i += 512)
+            model->processBlock (x.data() + i, y.data() + i, std::min (512, n - i));
+        double peak = 0.0, worst = 0.0;
+        for (int i = 0; i < n; ++i)
+        {
+            yr[(size_t) i] = reference.process (x[(size_t) i]);
+            peak = std::max (peak, (double) std::abs (yr[(size_t) i]));
+            worst = std::max (worst, (double) std::abs (y[(size_t) i] - yr[(size_t) i]));
+        }
+        EXPECT_GT (peak, 0.5);
+        EXPECT_LT (worst, 1.0e-5 * peak);
+    }
+}
+} // namespace
