@@ -2,4 +2,7 @@
 list(APPEND ORVANA_SHARED_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Colours.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Fonts.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/Pictures.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/Pictures.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Painting.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ButtonLooks.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BoxLookAndFeel.cpp)

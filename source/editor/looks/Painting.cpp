@@ -1,0 +1,124 @@
+#include "editor/looks/Painting.h"
+
+#include "editor/looks/Fonts.h"
+
+#include <cmath>
+
+namespace orvana::editor
+{
+juce::Font FontSpec::toFont() const
+{
+    return typeface.isEmpty() ? fonts::standard (height, style) : fonts::font (typeface, height, style);
+}
+
+juce::AffineTransform PointerMark::transform() const noexcept
+{
+    return juce::AffineTransform::rotation (angle).translated (centre);
+}
+
+juce::Point<float> PointerMark::tip() const noexcept
+{
+    return juce::Point<float> (body.getCentreX(), body.getY()).transformedBy (transform());
+}
+
+juce::Path GlyphMark::path() const
+{
+    juce::Path line;
+    if (points.empty())
+        return line;
+    line.startNewSubPath (points.front());
+    for (size_t i = 1; i < points.size(); ++i)
+        line.lineTo (points[i]);
+    if (closed)
+        line.closeSubPath();
+    return line.createPathWithRoundedCorners (cornerSize);
+}
+
+void paint (juce::Graphics& g, const TextMark& mark)
+{
+    if (mark.text.isEmpty())
+        return;
+    g.setColour (mark.colour);
+    g.setFont (mark.font.toFont());
+    if (mark.fit == TextFit::ellipsis)
+        g.drawText (mark.text, mark.area, mark.justification, true);
+    else
+        g.drawFittedText (mark.text, mark.area, mark.justification, 1, 0.0f);
+}
+
+void paint (juce::Graphics& g, const ArcMark& mark)
+{
+    juce::Path arc;
+    arc.addCentredArc (mark.centre.x, mark.centre.y, mark.radius, mark.radius, 0.0f, mark.from, mark.to, true);
+    g.setColour (mark.colour);
+    g.strokePath (arc, juce::PathStrokeType (mark.width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}
+
+void paint (juce::Graphics& g, const PointerMark& mark)
+{
+    juce::Path bar;
+    bar.addRoundedRectangle (mark.body, mark.cornerSize);
+    g.setColour (mark.colour);
+    g.fillPath (bar, mark.transform());
+}
+
+void paint (juce::Graphics& g, const GlyphMark& mark)
+{
+    g.setFillType (mark.fill);
+    if (mark.closed)
+        g.fillPath (mark.path());
+    else
+        g.strokePath (mark.path(), juce::PathStrokeType (mark.width, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+}
+
+void paint (juce::Graphics& g, const DiscMark& mark)
+{
+    g.setFillType (mark.fill);
+    g.fillEllipse (mark.bounds);
+}
+
+void paint (juce::Graphics& g, const FillMark& mark)
+{
+    g.setColour (mark.colour);
+    if (mark.cornerSize > 0.0f)
+        g.fillRoundedRectangle (mark.bounds, mark.cornerSize);
+    else
+        g.fillRect (mark.bounds);
+}
+
+void paint (juce::Graphics& g, const OutlineMark& mark)
+{
+    g.setColour (mark.colour);
+    if (mark.cornerSize > 0.0f)
+        g.drawRoundedRectangle (mark.bounds, mark.cornerSize, mark.lineWidth);
+    else
+        g.drawRect (mark.bounds, mark.lineWidth);
+}
+
+void paint (juce::Graphics& g, const juce::Image& picture, const PictureMark& mark)
+{
+    if (! picture.isValid() || mark.source.isEmpty() || mark.destination.isEmpty())
+        return;
+    const auto& d = mark.destination;
+    const auto& s = mark.source;
+    g.setOpacity (1.0f);
+    g.drawImage (picture, d.getX(), d.getY(), d.getWidth(), d.getHeight(),
+                 s.getX(), s.getY(), s.getWidth(), s.getHeight());
+}
+
+int nearestWhole (double value) noexcept
+{
+    if (std::isnan (value))
+        return 0;
+    return (int) std::round (juce::jlimit (-1.0e6, 1.0e6, value));
+}
+
+juce::uint8 channelByte (float value) noexcept
+{
+    if (! (value > 0.0f)) // also NaN
+        return 0;
+    if (value >= 255.0f)
+        return 255;
+    return (juce::uint8) value;
+}
+} // namespace orvana::editor

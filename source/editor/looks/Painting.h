@@ -1,0 +1,128 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
+
+// The marks the looks are made of. A look decides its marks in a pure function
+// (no juce::Graphics) and its draw override paints what that function returns,
+// in the look's own order, with the painters below.
+namespace orvana::editor
+{
+/** A font by typeface name, height and style; an empty name is the window's
+    default typeface. Resolved through the embedded faces when painted. */
+struct FontSpec
+{
+    juce::String typeface;
+    float height = 12.0f;
+    int style = juce::Font::plain;
+
+    juce::Font toFont() const;
+    bool operator== (const FontSpec&) const = default;
+};
+
+/** How a text is fitted into its box. */
+enum class TextFit
+{
+    fittedOneLine,  // the framework's fitted text, one line
+    ellipsis        // one line, shortened with an ellipsis when too long
+};
+
+struct TextMark
+{
+    juce::String text;
+    FontSpec font;
+    juce::Colour colour;
+    juce::Rectangle<int> area;
+    juce::Justification justification { juce::Justification::centred };
+    TextFit fit = TextFit::fittedOneLine;
+};
+
+/** An arc about a centre, stroked with curved joints and rounded ends. Angles
+    in radians, clockwise from twelve o'clock. */
+struct ArcMark
+{
+    juce::Point<float> centre;
+    float radius = 0.0f;
+    float from = 0.0f;
+    float to = 0.0f;
+    float width = 1.0f;
+    juce::Colour colour;
+};
+
+/** A rounded bar given in its own coordinates (pointing up), turned by `angle`
+    about its origin, moved to `centre` and filled. */
+struct PointerMark
+{
+    juce::Rectangle<float> body;
+    float cornerSize = 1.5f;
+    float angle = 0.0f;
+    juce::Point<float> centre;
+    juce::Colour colour;
+
+    juce::AffineTransform transform() const noexcept;
+    /** Where the middle of the bar's outer end lands. */
+    juce::Point<float> tip() const noexcept;
+};
+
+/** A polyline whose corners are rounded, stroked with mitred joints and flat
+    ends; with `closed` it is a closed shape and is filled instead. */
+struct GlyphMark
+{
+    std::vector<juce::Point<float>> points;
+    float cornerSize = 2.0f;
+    float width = 1.0f;
+    juce::FillType fill;
+    bool closed = false;
+
+    juce::Path path() const;
+};
+
+/** A filled ellipse. */
+struct DiscMark
+{
+    juce::Rectangle<float> bounds;
+    juce::FillType fill;
+};
+
+/** A filled rectangle, rounded when `cornerSize` is above 0. */
+struct FillMark
+{
+    juce::Rectangle<float> bounds;
+    float cornerSize = 0.0f;
+    juce::Colour colour;
+};
+
+/** A rectangle outlined with a line of `lineWidth`, rounded when `cornerSize` is above 0. */
+struct OutlineMark
+{
+    juce::Rectangle<float> bounds;
+    float cornerSize = 0.0f;
+    float lineWidth = 1.0f;
+    juce::Colour colour;
+};
+
+/** Which part of a picture is drawn where. */
+struct PictureMark
+{
+    juce::Rectangle<int> destination;
+    juce::Rectangle<int> source;
+};
+
+void paint (juce::Graphics&, const TextMark&);
+void paint (juce::Graphics&, const ArcMark&);
+void paint (juce::Graphics&, const PointerMark&);
+void paint (juce::Graphics&, const GlyphMark&);
+void paint (juce::Graphics&, const DiscMark&);
+void paint (juce::Graphics&, const FillMark&);
+void paint (juce::Graphics&, const OutlineMark&);
+/** Draws nothing for an invalid picture (one that has not been embedded). */
+void paint (juce::Graphics&, const juce::Image&, const PictureMark&);
+
+/** The nearest whole number, halves away from zero, of a value clamped to
+    ±1e6 first (a value a look turns into an index or a number); 0 for NaN. */
+int nearestWhole (double value) noexcept;
+
+/** A colour channel from a value in 0..255, truncated and clamped (no wrap). */
+juce::uint8 channelByte (float value) noexcept;
+} // namespace orvana::editor
