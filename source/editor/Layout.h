@@ -61,5 +61,54 @@ namespace layout
     } // namespace view
 
     // Pages and overlays: coordinates inside their own component.
+
+    // Readouts: the pitch readout's text box; the plates picture and its shades.
+    namespace readouts
+    {
+        inline constexpr Rect scopeText { 0, 0, 42, 30 };
+        inline constexpr Rect platesPicture { 0, 0, 590, 225 };
+        inline constexpr Rect platesPictureSource { 0, 0, 1180, 450 };
+        // Three rectangles per plate cover the plate but not its transducer and cable.
+        inline constexpr Rect plateShades[4][3] {
+            { { 43, 8, 104, 122 }, { 43, 130, 10, 122 }, { 78, 130, 69, 90 } },
+            { { 176, 8, 105, 118 }, { 176, 126, 14, 90 }, { 221, 126, 60, 90 } },
+            { { 311, 8, 105, 124 }, { 311, 132, 56, 80 }, { 399, 132, 20, 80 } },
+            { { 445, 8, 105, 126 }, { 445, 134, 58, 80 }, { 535, 134, 16, 80 } },
+        };
+        // What one plate's shade repaints, before clipping to the component.
+        inline constexpr Rect plateRepaintAreas[4] { { 43, 8, 104, 220 }, { 176, 8, 105, 220 },
+                                                     { 311, 8, 105, 220 }, { 445, 8, 105, 220 } };
+    } // namespace readouts
+
+    // The audio-input page: its light panel over the lower part of the page picture.
+    namespace oscAudio
+    {
+        inline constexpr Rect audioPanel { 0, 61, 293, 226 };
+        inline constexpr Rect audioPanelSource { 0, 0, 586, 450 };
+    } // namespace oscAudio
+
+    // The information overlay (covers the whole canvas).
+    namespace info
+    {
+        inline constexpr int panelWidth = 1100;
+        inline constexpr int panelHeight = 470;
+        inline constexpr Rect guideLink { 80, 280, 170, 26 };
+        inline constexpr Rect updateLink { 80, 340, 170, 26 };
+        inline constexpr Rect mailingListLink { 80, 400, 200, 26 };
+        // Texts: x and width absolute, y relative to the panel's top edge
+        // (x relative to the panel's left edge where said).
+        inline constexpr Rect title { 0, 20, 0, 30 };           // full width
+        inline constexpr Rect designedBy { 0, 90, 0, 30 };      // full width
+        inline constexpr Rect collaboration { 840, 90, 130, 30 };
+        inline constexpr Rect presetsFolderLabel { 15, 440, 120, 20 };   // x from the panel
+        inline constexpr Rect presetsFolderText { 120, 440, 1088, 20 };  // x from the panel
+        // Logos, absolute, with the source rectangles of their pictures.
+        inline constexpr Rect designerLogo { 440, 250, 300, 30 };
+        inline constexpr Rect designerLogoSource { 0, 0, 300, 30 };
+        inline constexpr Rect projectLogo { 980, 190, 100, 100 };
+        inline constexpr Rect projectLogoSource { 0, 0, 120, 120 };
+        inline constexpr Rect funderLogo { 995, 310, 75, 72 };
+        inline constexpr Rect funderLogoSource { 0, 0, 150, 145 };
+    } // namespace info
 } // namespace layout
 } // namespace orvana::editor
