@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/kit/Constants.h"
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -13,7 +15,7 @@ struct EngineReadouts
 {
     static constexpr int numVoiceReadouts = 4;
     static constexpr int numModSources = 11;
-    static constexpr int numBuses = 4;
+    static constexpr int numBuses = orvana::numBuses;
     static constexpr int numModTargets = 46;
     static constexpr int numMidiSources = 8;
 

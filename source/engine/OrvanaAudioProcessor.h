@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "engine/kit/Constants.h"
 #include "engine/am/AmOscillator.h"
 #include "engine/drive/DcBlocker.h"
 #include "engine/EngineReadouts.h"
@@ -35,7 +36,7 @@ class OrvanaAudioProcessor final : public juce::AudioProcessor,
 {
 public:
     static constexpr std::size_t storageAlignment = 32;
-    static constexpr int numBuses = 4;
+    static constexpr int numBuses = orvana::numBuses;
     static constexpr int numSmoothers = 28;
 
     OrvanaAudioProcessor();
@@ -165,8 +166,22 @@ private:
 
     std::array<orvana::HalfbandIir, 2> outputInterpolators {};
 
+    // The control ramps by role; the block code names them, never their numbers.
+    struct Ramps
+    {
+        static constexpr int mpeSlide = 0, mpePressure = 1, granularMix = 2, plateMix = 3, trim = 4;
+        /** Bus 0..3. */
+        static constexpr int plateDepth (int bus) noexcept { return 5 + bus; }
+        /** Bus 0..3 from oscillator 0..3: also the bus-routing target's index. */
+        static constexpr int route (int bus, int oscillator) noexcept { return 4 * bus + oscillator; }
+        static constexpr int routing (int bus, int oscillator) noexcept { return 9 + route (bus, oscillator); }
+        /** Filter 0..2. */
+        static constexpr int filterMix (int filter) noexcept { return 25 + filter; }
+    };
+    orvana::LinearSmoother& ramp (int index) noexcept { return smoothers[(size_t) index]; }
+
     std::array<orvana::LinearSmoother, numSmoothers> smoothers {};
-    std::array<float, 16> routingTargets {};
+    std::array<float, 16> routingTargets {}; // indexed by Ramps::route
     // LFOs, modulation envelope, target ranges and this block's amounts
     orvana::Modulation modulation {};
 

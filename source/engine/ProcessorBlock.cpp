@@ -42,7 +42,7 @@ void OrvanaAudioProcessor::processPlates (int n) noexcept
 
         for (int j = 0; j < n; ++j)
         {
-            const float depth = smoothers[(size_t) (5 + k)].next (params.pdepth[k]);
+            const float depth = ramp (Ramps::plateDepth (k)).next (params.pdepth[k]);
             s[j] *= depth * 0.5f + 0.05f;
         }
     }
@@ -146,10 +146,10 @@ void OrvanaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         int j = 0;
         for (int i = start; i < end; ++i)
         {
-            const float gw = smoothers[2].next (granMixTarget) * 0.01f;
+            const float gw = ramp (Ramps::granularMix).next (granMixTarget) * 0.01f;
             std::array<float, 3> fw {};
             for (int k = 0; k < 3; ++k)
-                fw[(size_t) k] = smoothers[(size_t) (25 + k)].next (filterMixTarget[(size_t) k]) * 0.01f;
+                fw[(size_t) k] = ramp (Ramps::filterMix (k)).next (filterMixTarget[(size_t) k]) * 0.01f;
 
             const bool computed = ! highRatePath || ! skipNextHostSample;
             if (highRatePath)
@@ -181,15 +181,12 @@ void OrvanaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
             }
             else
             {
-                const float s1 = oscSums[0][r], s2 = oscSums[1][r], s3 = oscSums[2][r], s4 = oscSums[3][r];
                 for (int b = 0; b < numBuses; ++b)
                 {
-                    const int base = 9 + 4 * b;
-                    const float g1 = smoothers[(size_t) base].next (routingTargets[(size_t) (4 * b)]);
-                    const float g2 = smoothers[(size_t) base + 1].next (routingTargets[(size_t) (4 * b + 1)]);
-                    const float g3 = smoothers[(size_t) base + 2].next (routingTargets[(size_t) (4 * b + 2)]);
-                    const float g4 = smoothers[(size_t) base + 3].next (routingTargets[(size_t) (4 * b + 3)]);
-                    x[(size_t) b] = g1 * s1 + g2 * s2 + g3 * s3 + g4 * s4;
+                    float sum = 0.0f;
+                    for (int o = 0; o < 4; ++o)
+                        sum += ramp (Ramps::routing (b, o)).next (routingTargets[(size_t) Ramps::route (b, o)]) * oscSums[o][r];
+                    x[(size_t) b] = sum;
                 }
             }
 
@@ -224,8 +221,8 @@ void OrvanaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         j = 0;
         for (int i = start; i < end; ++i)
         {
-            const float pw = smoothers[3].next (plateMixTarget) * 0.01f;
-            const float t = smoothers[4].next (trimTarget);
+            const float pw = ramp (Ramps::plateMix).next (plateMixTarget) * 0.01f;
+            const float t = ramp (Ramps::trim).next (trimTarget);
 
             const bool computed = ! highRatePath || ! skipNextHostSample;
             if (highRatePath)

@@ -30,7 +30,7 @@ void OrvanaAudioProcessor::updateBlockParameters (int numSamples)
 
     for (int b = 0; b < 4; ++b)
         for (int j = 0; j < 4; ++j)
-            routingTargets[(size_t) (4 * b + j)] = params.busosc[b][j];
+            routingTargets[(size_t) Ramps::route (b, j)] = params.busosc[b][j];
 
     // Tempo, read when any rate follows the host.
     const bool syncAm = isOn (params.hostsyncAM);
@@ -112,7 +112,7 @@ void OrvanaAudioProcessor::updateModulation (float bpm, int numSamples)
     in.rawMpeSlide = rawMpeSlide;
     in.rawMpePressure = rawMpePressure;
 
-    if (! modulation.update (in, smoothers[0], smoothers[1]))
+    if (! modulation.update (in, ramp (Ramps::mpeSlide), ramp (Ramps::mpePressure)))
     {
         clearModulationValues();
         return;
@@ -244,11 +244,11 @@ void OrvanaAudioProcessor::applyAllParametersNow()
 
     setMpeFlags (isOn (params.mpemode));
 
-    smoothers[0].setValue (0.0f);
-    smoothers[1].setValue (0.0f);
-    smoothers[2].setValue (params.grandrywet);
-    smoothers[3].setValue (params.platedrywet);
-    smoothers[4].setValue (params.trim);
+    ramp (Ramps::mpeSlide).setValue (0.0f);
+    ramp (Ramps::mpePressure).setValue (0.0f);
+    ramp (Ramps::granularMix).setValue (params.grandrywet);
+    ramp (Ramps::plateMix).setValue (params.platedrywet);
+    ramp (Ramps::trim).setValue (params.trim);
 }
 
 // Called at the start of every block, before anything reads the engine: this

@@ -138,20 +138,21 @@ void OrvanaAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
     granularLevelRingIndex = 0;
 
     // The ramps, from the host rate.
+    static_assert (Ramps::filterMix (2) == numSmoothers - 1, "every ramp has a role");
     const auto fs = static_cast<float> (rate);
-    smoothers[0].configure (3.3333333f / fs, 0.0f, 1);
-    smoothers[1].configure (3.3333333f / fs, 0.0f, 1);
-    smoothers[2].configure (8.0f * 333.33331f / fs, 0.0f, 8);
-    smoothers[3].configure (8.0f * 333.33331f / fs, 50.0f, 8);
-    smoothers[4].configure (4.0f * 19.0f / fs, 0.8f, 4);
+    ramp (Ramps::mpeSlide).configure (3.3333333f / fs, 0.0f, 1);
+    ramp (Ramps::mpePressure).configure (3.3333333f / fs, 0.0f, 1);
+    ramp (Ramps::granularMix).configure (8.0f * 333.33331f / fs, 0.0f, 8);
+    ramp (Ramps::plateMix).configure (8.0f * 333.33331f / fs, 50.0f, 8);
+    ramp (Ramps::trim).configure (4.0f * 19.0f / fs, 0.8f, 4);
     const float depthValues[] { 0.8f, 0.7f, 0.7f, 0.8f };
     for (int k = 0; k < 4; ++k)
-        smoothers[(size_t) (5 + k)].configure (8.0f * 3.3333333f / fs, depthValues[k], 8);
+        ramp (Ramps::plateDepth (k)).configure (8.0f * 3.3333333f / fs, depthValues[k], 8);
     for (int b = 0; b < 4; ++b)
         for (int j = 0; j < 4; ++j)
-            smoothers[(size_t) (9 + 4 * b + j)].configure (4.0f * 10.0f / fs, b == j ? 1.0f : 0.0f, 4);
+            ramp (Ramps::routing (b, j)).configure (4.0f * 10.0f / fs, b == j ? 1.0f : 0.0f, 4);
     for (int k = 0; k < 3; ++k)
-        smoothers[(size_t) (25 + k)].configure (4.0f * 1000.0f / fs, 100.0f, 4);
+        ramp (Ramps::filterMix (k)).configure (4.0f * 1000.0f / fs, 100.0f, 4);
 
     modulation.prepare (samplePeriod);
     for (auto& f : filterBanks)
@@ -196,8 +197,8 @@ void OrvanaAudioProcessor::reset()
     clearModulationValues();
     for (auto& v : readouts.midiSourceValues)
         readouts.publish (v, 0.0f);
-    smoothers[0].setValue (0.0f);
-    smoothers[1].setValue (0.0f);
+    ramp (Ramps::mpeSlide).setValue (0.0f);
+    ramp (Ramps::mpePressure).setValue (0.0f);
     rawMpeSlide = 0.0f;
     rawMpePressure = 0.0f;
     for (auto& row : heldKeyCounts)

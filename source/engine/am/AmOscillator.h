@@ -9,6 +9,7 @@
 // half; in square mode a PolyBLEP square, high (0.07) for (2 - shape) 0.2 +
 // 0.05 of a period and -1 for the rest.
 
+#include "engine/kit/Constants.h"
 #include "engine/kit/DspKit.h"
 #include "engine/kit/Lanes4.h"
 
@@ -171,8 +172,8 @@ inline Float4 stepTowards (Float4 v, Float4 target) noexcept
 // The AM oscillator of one bus.
 struct AmOscillator
 {
-    float twoPi = 6.2831855f;
-    float pi = 3.1415925f;
+    float twoPi = phaseTwoPi;
+    float pi = phasePi;
     float initialPhase = 0.0f;      // radians; the phase a reset returns to
     float phaseOffsetTarget = 0.0f; // radians; set per block
     float samplePeriod = 1.0f / 44100.0f;
@@ -237,7 +238,7 @@ struct AmOscillator
 // rendered sample per engine sample. process does both for a single sample.
 struct AmStage
 {
-    static constexpr int numBuses = 4;
+    static constexpr int numBuses = orvana::numBuses;
     static constexpr int maxChunk = 64;
     using Buses = std::array<float, numBuses>;
 
@@ -245,7 +246,7 @@ struct AmStage
     float depth = 0.0f;   // smoothed, 0 to 1
     float gain = 1.0f;    // smoothed
     float level = 0.0f;   // the AM level of the last applied sample
-    float pi = 3.1415925f;
+    float pi = phasePi;
 
     // The engine's sample period; the phases return to their initial phase
     // and the level to 0.

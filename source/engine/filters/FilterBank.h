@@ -7,6 +7,7 @@
 // The bus states are kept as four lanes (one array per quantity), so one call
 // steps the four buses together in one vector.
 
+#include "engine/kit/Constants.h"
 #include "engine/kit/DspKit.h"
 #include "engine/kit/Lanes4.h"
 
@@ -17,7 +18,7 @@ namespace orvana
 {
 struct FilterBank
 {
-    static constexpr int numBuses = 4;
+    static constexpr int numBuses = orvana::numBuses;
     using Buses = std::array<float, numBuses>;
 
     // Responses a filter type picks.

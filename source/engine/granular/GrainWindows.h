@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/kit/Constants.h"
+
 // The ten grain windows of the granular engine.
 //
 // With n = length, i = 0 .. n - 1 and c_m = cos (m 2 pi i / n):
@@ -32,7 +34,7 @@ struct GrainWindows
     static constexpr int lastType = 10;
 
     /** The engine's value of pi. */
-    static constexpr float pi = 3.1415925f;
+    static constexpr float pi = phasePi;
 
     /** Writes `length` entries of window `type` into `window`. A length of 0 or
         less writes nothing. Never allocates. */

@@ -1,5 +1,7 @@
 #include "engine/granular/GranularEngine.h"
 
+#include "engine/kit/LogisticMap.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -263,13 +265,7 @@ void GranularEngine::ensureWindow() noexcept
 
 void GranularEngine::advanceJitter() noexcept
 {
-    const double l = jitterState;
-    double next = (l - l * l) * 3.9999999999;
-    // The map keeps its state inside (0, 1); should rounding ever leave it there
-    // (a fixed point at 0 would pin every hop to its shortest), start over.
-    if (! (next > 0.0 && next < 1.0))
-        next = 0.1;
-    jitterState = next;
+    jitterState = logisticMapStep (jitterState);
 }
 
 void GranularEngine::startGrain (float feedback, float hopRandom, bool reverse) noexcept

@@ -20,7 +20,7 @@ void ParamSmoother::init() noexcept
 
 void ParamSmoother::prepare (double sampleRate) noexcept
 {
-    rate = sampleRate > 0.0 ? static_cast<float> (sampleRate) * 0.15915494f : 0.0f;
+    rate = sampleRate > 0.0 ? static_cast<float> (sampleRate) * inverseTwoPiFloat : 0.0f;
     dirtyFlags |= riseDirty | fallDirty;
     recomputeDirty();
 }
@@ -28,7 +28,7 @@ void ParamSmoother::prepare (double sampleRate) noexcept
 static float cornerForTime (float seconds) noexcept
 {
     // A NaN time fails the comparison as well and jumps.
-    return seconds >= 1.0e-9f ? 0.15915494f * fastReciprocal (seconds) : std::numeric_limits<float>::infinity();
+    return seconds >= 1.0e-9f ? inverseTwoPiFloat * fastReciprocal (seconds) : std::numeric_limits<float>::infinity();
 }
 
 void ParamSmoother::setTime (float seconds) noexcept
@@ -122,7 +122,7 @@ void SvfSection::prepare (double sampleRate) noexcept
         return;
     smoother.prepare (sampleRate);
     const auto fs = static_cast<float> (sampleRate);
-    piOverRate = 3.1415927f / fs;
+    piOverRate = piFloat / fs;
     maxTuning = 0.499f * fs;
     // Coefficients for the new rate at once, so that a section never runs with
     // the tangent of another rate.
@@ -142,7 +142,7 @@ void SvfSection::snapToTargets() noexcept
 void SvfSection::computeTangent() noexcept
 {
     const float f = bits::clamp (tuningFrequency, minFrequency, maxTuning);
-    const float h = f * piOverRate * 0.15915494f; // turns
+    const float h = f * piOverRate * inverseTwoPiFloat; // turns
     tanAtTuning = fastSin (h) * fastReciprocal (fastSin (h + 0.25f));
     gPerHz = tanAtTuning * fastReciprocal (f);
     g = bits::atLeast (cutoff, 0.0f) * gPerHz;
@@ -210,7 +210,7 @@ void OnePoleSection::prepare (double sampleRate) noexcept
     if (! (sampleRate > 0.0))
         return;
     smoother.prepare (sampleRate);
-    piOverRate = 3.1415927f / static_cast<float> (sampleRate);
+    piOverRate = piFloat / static_cast<float> (sampleRate);
     computeTangent();
     computeGains();
 }

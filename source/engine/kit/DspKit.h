@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/kit/Constants.h"
+
 // Small single-precision DSP toolkit of the engine: bit-level fast math,
 // one-pole parameter smoothing, topology-preserving (trapezoidal) filter
 // sections with smoothed parameters and an anti-aliased polynomial saturator.
@@ -140,7 +142,7 @@ inline float fastSin (float t) noexcept
 {
     const float r = t - bits::floor (t);
     const float y = bits::abs (2.0f * r - 1.0f);
-    const float c = 1.5707964f * (1.0f - bits::abs (2.0f * y - 1.0f));
+    const float c = halfPiFloat * (1.0f - bits::abs (2.0f * y - 1.0f));
     const float s = c - 0.05738534f * c * c - 0.11073982f * c * c * c;
     return r < 0.5f ? s : -s;
 }
@@ -152,7 +154,7 @@ inline float fastCos (float t) noexcept { return fastSin (t + 0.25f); }
     tangent from 1e-4 to 0.499 pi, within 3e-7 absolute below that. */
 inline float fastTan (float angle) noexcept
 {
-    const float a = angle * 0.15915494f;
+    const float a = angle * inverseTwoPiFloat;
     return fastSin (a) * fastReciprocal (fastSin (a + 0.25f));
 }
 
@@ -278,7 +280,7 @@ struct SvfSection
     float cutoff = 1000.0f;          // Hz, smoothed
     float resonance = 0.5f;          // Q, smoothed
     float tuningFrequency = 1000.0f; // Hz, smoothed: where the prewarping tangent is taken
-    float piOverRate = 3.1415927f / 44100.0f;
+    float piOverRate = piFloat / 44100.0f;
     float maxTuning = 0.499f * 44100.0f;
     float tanAtTuning = 0.0f;
     float gPerHz = 0.0f;
@@ -383,7 +385,7 @@ struct OnePoleSection
     ParamSmoother smoother;
     float cutoff = 1000.0f; // Hz, smoothed
     float tuning = 1000.0f; // Hz, smoothed
-    float piOverRate = 3.1415927f / 44100.0f;
+    float piOverRate = piFloat / 44100.0f;
     float tanAtTuning = 0.0f;
     float lpGain = 0.0f;     // cutoff / (1 + g)
     float hpFeedback = 0.0f; // g / (1 + g)

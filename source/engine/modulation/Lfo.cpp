@@ -1,5 +1,7 @@
 #include "engine/modulation/Lfo.h"
 
+#include "engine/kit/LogisticMap.h"
+
 #include <cmath>
 
 namespace orvana
@@ -22,11 +24,7 @@ void Lfo::setShape (float shapeParameter) noexcept
 
 void Lfo::stepMap() noexcept
 {
-    mapState = (mapState - mapState * mapState) * 3.9999999999;
-    // The map stays inside (0, 1); should rounding ever land it on a fixed
-    // point at 0 (or outside), it starts over from its initial state.
-    if (! (mapState > 0.0 && mapState < 1.0))
-        mapState = 0.1;
+    mapState = logisticMapStep (mapState);
     heldValue = 2.0f * static_cast<float> (mapState) - 1.0f;
 }
 

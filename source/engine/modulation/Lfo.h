@@ -4,6 +4,7 @@
 // square or a chaotic sample-and-hold fed by a logistic map. It is stepped
 // once per engine sample of a block; the matrix reads its value once per block.
 
+#include "engine/kit/Constants.h"
 #include "engine/kit/DspKit.h"
 
 #include <cstdint>
@@ -15,8 +16,8 @@ struct Lfo
     static constexpr std::int32_t sine = 1, saw = 2, triangle = 3, square = 4, sampleAndHold = 5;
 
     double mapState = 0.1;             // L of the logistic map
-    float twoPi = 6.2831855f;
-    float pi = 3.1415925f;
+    float twoPi = phaseTwoPi;
+    float pi = phasePi;
     float samplePeriod = 1.0f / 44100.0f;
     float twoOverPi = 0.63661981f;
     float heldValue = -0.8f;           // 2L - 1 at the last map step

@@ -13,11 +13,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/kit/Constants.h"
 #include "engine/plates/PlateData.h"
 
 namespace orvana::plates::detail
 {
-inline constexpr double twoPi = 2.0 * 3.141592653589793;
 
 struct ModeTables
 {

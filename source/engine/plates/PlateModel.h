@@ -18,6 +18,7 @@
 // over the whole block with its modes held in registers (PlateBank.h).
 // processSample is the same thing for a block of one.
 
+#include "engine/kit/Constants.h"
 #include "engine/plates/PlateBank.h"
 #include "engine/plates/PlateData.h"
 #include "engine/plates/PlateFilter.h"
@@ -58,7 +59,7 @@ public:
     static constexpr float quietLevel = 1.0e-5f;
     static constexpr double quietSeconds = 0.7;
 
-    static constexpr double pi = 3.141592653589793;
+    static constexpr double pi = orvana::pi;
     /** 6 ln 10: the amplitude falls by 60 dB in tau seconds with sigma = this / (2 tau). */
     static constexpr double decayConstant = 13.815510557964274;
     /** Decay times are floored here (far below anything the decay control reaches). */
@@ -70,6 +71,9 @@ public:
     static constexpr int maxPass = plate::maxKernelSteps;
 
     PlateModel() noexcept;
+    // Thousands of modes: a plate is never copied by accident.
+    PlateModel (const PlateModel&) = delete;
+    PlateModel& operator= (const PlateModel&) = delete;
 
     /** Sample period 1/44100 when `rate44`, else 1/48000; copies plate type
         1..4 (others select 4) and resets. The mode coefficients are recomputed

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/kit/Constants.h"
+
 namespace orvana
 {
 // One oscillator of a voice: a band-limited-looking sine family whose shape
@@ -16,7 +18,7 @@ namespace orvana
 // (VoiceRenderSimd.cpp) and must agree with it up to float rounding.
 struct Vco
 {
-    static constexpr float twoPiValue = 6.2831855f;
+    static constexpr float twoPiValue = phaseTwoPi;
     static constexpr float shapeStep = 0.001f;
     static constexpr float minFrequency = 16.35f;
     static constexpr float maxFrequency = 20000.0f;

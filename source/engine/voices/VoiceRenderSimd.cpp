@@ -15,6 +15,7 @@
 #include <hwy/highway.h>
 
 #include "engine/voices/VoiceEngine.h"
+#include "engine/kit/Constants.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace orvana::detail::HWY_NAMESPACE
@@ -84,7 +85,7 @@ HWY_INLINE void renderGroup (D d, OscillatorLanes& lanes, size_t first, int n, f
     const V one = hn::Set (d, 1.0f);
     const V two = hn::Set (d, 2.0f);
     const V step = hn::Set (d, 0.001f);
-    const V twoPi = hn::Set (d, 6.2831855f);
+    const V twoPi = hn::Set (d, phaseTwoPi);
     const V minusPoint8 = hn::Set (d, -0.8f);
     const V point7 = hn::Set (d, 0.7f);
     const V point2 = hn::Set (d, 0.2f);
