@@ -81,7 +81,9 @@ bool OrvanaAudioProcessor::hasEditor() const { return true; }
 int OrvanaAudioProcessor::getNumPrograms() { return 1; }
 int OrvanaAudioProcessor::getCurrentProgram() { return 0; }
 void OrvanaAudioProcessor::setCurrentProgram (int) {}
-const juce::String OrvanaAudioProcessor::getProgramName (int) { return {}; }
+// The one program has a fixed name: VST3 hosts list it, and the format wants
+// every program of a list named.
+const juce::String OrvanaAudioProcessor::getProgramName (int index) { return index == 0 ? "Default" : juce::String(); }
 void OrvanaAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 bool OrvanaAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
 
 #include "support/ParameterFixture.h"
 
@@ -91,6 +93,40 @@ TEST (HostedPlugin, ExposesTheParametersInLayoutOrder)
     EXPECT_TRUE (params[344]->getName (100).containsIgnoreCase ("bypass"));
     for (int i = 345; i < params.size(); ++i)
         ASSERT_TRUE (params[i]->getName (100).startsWith ("MIDI CC")) << i;
+}
+
+// The program list the VST3 module publishes, as a host scans it: one list of
+// one program, and that program has a name (the format's validator checks it).
+TEST (HostedPlugin, PublishesOneNamedProgram)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+
+    struct ComponentOf : juce::ExtensionsVisitor
+    {
+        Steinberg::Vst::IComponent* component = nullptr;
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+    } visitor;
+    plugin->getExtensions (visitor);
+    ASSERT_NE (visitor.component, nullptr);
+
+    Steinberg::Vst::IUnitInfo* units = nullptr;
+    ASSERT_EQ (visitor.component->queryInterface (Steinberg::Vst::IUnitInfo::iid, (void**) &units), Steinberg::kResultOk);
+    ASSERT_NE (units, nullptr);
+    const auto text = [] (const Steinberg::Vst::String128& s)
+    { return juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (s))); };
+
+    ASSERT_EQ (units->getProgramListCount(), 1);
+    Steinberg::Vst::ProgramListInfo list {};
+    ASSERT_EQ (units->getProgramListInfo (0, list), Steinberg::kResultTrue);
+    EXPECT_EQ (list.programCount, 1);
+    EXPECT_EQ (text (list.name), "Factory Presets");
+
+    Steinberg::Vst::String128 name {};
+    ASSERT_EQ (units->getProgramName (list.id, 0, name), Steinberg::kResultTrue);
+    EXPECT_EQ (text (name), "Default");
+    EXPECT_NE (units->getProgramName (list.id, 1, name), Steinberg::kResultTrue);
+    units->release();
 }
 
 TEST (HostedPlugin, OffersSevenBusesWithTheirNamesAndDefaults)

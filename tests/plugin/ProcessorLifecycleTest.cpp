@@ -57,12 +57,14 @@ TEST (ProcessorShell, AnswersTheHost)
     EXPECT_TRUE (p.hasEditor());
     EXPECT_EQ (p.getNumPrograms(), 1);
     EXPECT_EQ (p.getCurrentProgram(), 0);
-    for (int index : { -1, 0, 1, 5, 1000 })
+    // One program, named; no other index has one.
+    EXPECT_EQ (p.getProgramName (0), "Default");
+    for (int index : { -1, 1, 5, 1000 })
         EXPECT_TRUE (p.getProgramName (index).isEmpty());
     p.setCurrentProgram (5);
     p.changeProgramName (0, "Renamed");
     EXPECT_EQ (p.getCurrentProgram(), 0);
-    EXPECT_TRUE (p.getProgramName (0).isEmpty());
+    EXPECT_EQ (p.getProgramName (0), "Default");
 }
 
 TEST (ProcessorShell, BusesAndLayouts)
