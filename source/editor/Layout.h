@@ -80,13 +80,6 @@ namespace layout
                                                      { 311, 8, 105, 220 }, { 445, 8, 105, 220 } };
     } // namespace readouts
 
-    // The audio-input page: its light panel over the lower part of the page picture.
-    namespace oscAudio
-    {
-        inline constexpr Rect audioPanel { 0, 61, 293, 226 };
-        inline constexpr Rect audioPanelSource { 0, 0, 586, 450 };
-    } // namespace oscAudio
-
     // The information overlay (covers the whole canvas).
     namespace info
     {
