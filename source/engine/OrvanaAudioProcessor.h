@@ -12,6 +12,7 @@
 #include "engine/output/Limiter.h"
 #include "engine/modulation/Lfo.h"
 #include "engine/kit/LinearSmoother.h"
+#include "engine/kit/SequenceCount.h"
 #include "engine/modulation/ModTargetRanges.h"
 #include "engine/modulation/Modulation.h"
 #include "engine/modulation/ModulationEnvelope.h"
@@ -115,6 +116,8 @@ private:
 
     // Block processing (audio thread).
     void processMidi (const juce::MidiBuffer& midi);
+    void handleMidiMessage (const juce::uint8* data, int size);
+    void keepMidiForNextBlock (const juce::MidiBuffer& midi) noexcept;
     void releaseHeldNotes() noexcept;
     void restartPhasesForFirstNote() noexcept;
     void restartModulationEnvelope() noexcept;
@@ -188,8 +191,8 @@ private:
     orvana::ParameterCache parameterCache {};
     orvana::ParameterValues params {};   // this block's parameter values (audio thread)
     // Odd while the message thread replaces the state; a block then keeps the
-    // parameter values of the block before.
-    std::atomic<std::uint32_t> stateGeneration { 0 };
+    // parameter values and root settings of the block before.
+    orvana::SequenceCount stateGeneration;
     orvana::EngineReadouts readouts {};
 
     // MIDI state
@@ -200,6 +203,19 @@ private:
     std::array<std::array<std::uint8_t, 128>, 16> heldKeyCounts {};
     std::int32_t heldCount = 0;
     bool sustainHeld = false;
+
+    // MIDI of blocks that found the engine claimed, played before the events
+    // of the next block that runs, so that no note-off is lost. Channel
+    // messages only (the MIDI pass reads no others), in storage fixed here.
+    struct KeptMidiMessage
+    {
+        std::array<juce::uint8, 3> bytes {};
+        std::int32_t size = 0;
+    };
+    static constexpr int keptMidiCapacity = 4096;
+    std::array<KeptMidiMessage, keptMidiCapacity> keptMidi {};
+    std::int32_t numKeptMidi = 0;
+    bool keptMidiOverflowed = false;   // then every voice is released instead
 
     bool mpeMode = false;
     bool notPrepared = true;
@@ -249,6 +265,8 @@ private:
     std::atomic<bool> pendingReleaseAll { false };
     std::atomic<bool> pendingApplyAll { false };
     std::atomic<int> pendingMpeMode { -1 };  // -1 none, else the new flag
+
+    friend struct OrvanaProcessorTestAccess; // tests look inside; nothing else does
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvanaAudioProcessor)
 };

@@ -61,12 +61,13 @@ void OrvanaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     // The engine is ours for the block. Only while audio has stood still can
     // the message thread hold it, for a few microseconds; this block then
-    // stays silent rather than wait.
+    // stays silent rather than wait, and its MIDI waits for the next block.
     EngineClaim claim (engineOwner, EngineClaim::audioThread);
     if (! claim.held())
     {
         for (int ch = 0; ch < juce::jmin (buffer.getNumChannels(), getTotalNumOutputChannels()); ++ch)
             buffer.clear (ch, 0, numSamples);
+        keepMidiForNextBlock (midi);
         midi.clear();
         return;
     }

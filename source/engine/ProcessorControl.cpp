@@ -257,19 +257,19 @@ void OrvanaAudioProcessor::applyAllParametersNow()
 void OrvanaAudioProcessor::loadBlockValues() noexcept
 {
     // While the state is being replaced, or if it was replaced during the copy,
-    // the block keeps the values of the block before: it sees all of a new
-    // state or none of it.
-    const auto generation = stateGeneration.load (std::memory_order_acquire);
-    if ((generation & 1u) == 0)
+    // the block keeps the values and settings of the block before: it sees all
+    // of a new state or none of it. Both are read inside the checked window.
+    orvana::ParameterValues fresh;
+    orvana::RootSettings settings;
+    const bool whole = stateGeneration.read ([&]
     {
-        orvana::ParameterValues fresh;
         orvana::loadParameterValues (parameterCache, fresh);
-        std::atomic_thread_fence (std::memory_order_acquire);
-        if (stateGeneration.load (std::memory_order_relaxed) == generation)
-        {
-            params = fresh;
-            blockSettings = rootSettings.read();
-        }
+        settings = rootSettings.read();
+    });
+    if (whole)
+    {
+        params = fresh;
+        blockSettings = settings;
     }
 }
 

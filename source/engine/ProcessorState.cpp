@@ -99,7 +99,7 @@ void OrvanaAudioProcessor::setStateInformation (const void* data, int sizeInByte
 void OrvanaAudioProcessor::replaceStateTree (const juce::ValueTree& newState)
 {
     // Blocks that start while this runs keep the values of the block before.
-    stateGeneration.fetch_add (1, std::memory_order_acq_rel);
+    stateGeneration.beginWrite();
     valueTreeState.replaceState (newState);
-    stateGeneration.fetch_add (1, std::memory_order_release);
+    stateGeneration.endWrite();
 }

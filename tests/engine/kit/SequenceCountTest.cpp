@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "engine/kit/SequenceCount.h"
+
+#include <atomic>
+#include <thread>
+
+using orvana::SequenceCount;
+
+// The reader's copy counts only when no replacement began, ran or ended while
+// it copied: whatever it read, it read all of it from one state.
+TEST (SequenceCount, ACopyCountsOnlyWhenNoReplacementTouchedIt)
+{
+    struct Case
+    {
+        const char* name;
+        bool writingBefore;  // a replacement runs when the read starts
+        int writesDuringCopy; // halves of a replacement that happen while copying
+        bool whole;
+        bool copied;
+    };
+    const Case cases[] {
+        { "quiet", false, 0, true, true },
+        { "replacement running", true, 0, false, false },
+        { "replacement begins during the copy", false, 1, false, true },
+        { "a whole replacement during the copy", false, 2, false, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SequenceCount count;
+        if (c.writingBefore)
+            count.beginWrite();
+        bool copied = false;
+        const bool whole = count.read ([&]
+        {
+            copied = true;
+            if (c.writesDuringCopy >= 1) count.beginWrite();
+            if (c.writesDuringCopy >= 2) count.endWrite();
+        });
+        EXPECT_EQ (whole, c.whole);
+        EXPECT_EQ (copied, c.copied);
+    }
+
+    // After a replacement has ended, copies count again.
+    SequenceCount count;
+    count.beginWrite();
+    count.endWrite();
+    EXPECT_TRUE (count.read ([] {}));
+}
+
+// A writer replaces a pair of values that belong together; every copy the
+// reader keeps holds a matching pair.
+TEST (SequenceCount, KeptCopiesAreNeverTorn)
+{
+    SequenceCount count;
+    std::atomic<int> a { 0 }, b { 0 };
+    std::atomic<bool> done { false };
+    std::thread writer ([&]
+    {
+        for (int i = 1; i <= 20000; ++i)
+        {
+            count.beginWrite();
+            a.store (i, std::memory_order_relaxed);
+            b.store (-i, std::memory_order_relaxed);
+            count.endWrite();
+        }
+        done = true;
+    });
+    int kept = 0, torn = 0;
+    while (! done)
+    {
+        int x = 0, y = 0;
+        if (count.read ([&] { x = a.load (std::memory_order_relaxed); y = b.load (std::memory_order_relaxed); }))
+        {
+            ++kept;
+            torn += x != -y ? 1 : 0;
+        }
+    }
+    writer.join();
+    EXPECT_EQ (torn, 0);
+    EXPECT_GT (kept, 0);
+}
