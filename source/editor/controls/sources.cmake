@@ -1,2 +1,6 @@
 # Controls: knob components and readouts; each knows one value and one look.
-list(APPEND ORVANA_SHARED_SOURCES)
+list(APPEND ORVANA_SHARED_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/KnobParts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Vx_OrvMediumRotary.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Vx_OrvSmallRotary.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Vx_OrvMediumRotaryBPM.cpp)

@@ -123,15 +123,15 @@ namespace buttons
 
     PictureMark filterFacePlacement() noexcept
     {
-        return { { 0, 0, 76, 64 }, { 0, 0, 152, 128 } };
+        return placement (layout::filterTypeButton::face, layout::filterTypeButton::faceSource);
     }
 
     PictureMark filterGlyphPlacement (int filterType) noexcept
     {
         // The band-pass picture is 23 pixels wide and the high-pass one 24; both
         // are read through a 24-pixel-wide window, clipped to the picture.
-        const int sourceWidth = filterGlyph (filterType) == FilterGlyph::lowPass ? 21 : 24;
-        return { { 33, 20, 12, 9 }, { 0, 0, sourceWidth, 18 } };
+        namespace button = layout::filterTypeButton;
+        return placement (button::glyph, filterGlyph (filterType) == FilterGlyph::lowPass ? button::glyphSourceLP : button::glyphSource);
     }
 
     TextMark filterLetters (int filterType)
@@ -140,14 +140,15 @@ namespace buttons
         return { letters[(int) filterGlyph (filterType)],
                  FontSpec { "Arial Narrow", 13.0f, juce::Font::bold | juce::Font::italic },
                  grey (0.1f, 0.2f),
-                 { 32, 15, 20, 20 },
+                 toRectangle (layout::filterTypeButton::disabledText),
                  juce::Justification::centredLeft,
                  TextFit::ellipsis };
     }
 
     PictureMark filterSwitchPlacement() noexcept
     {
-        return { { 0, 0, 52, 60 }, { 0, 0, 105, 120 } };
+        // The off lamp is 104 pixels wide, read through the on lamp's 105-pixel window.
+        return placement (layout::filterSwitch::lamp, layout::filterSwitch::lampSource);
     }
 
     ButtonFrame headerFrame (int width, int height, bool on)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/Layout.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <vector>
@@ -108,6 +110,15 @@ struct PictureMark
     juce::Rectangle<int> destination;
     juce::Rectangle<int> source;
 };
+
+/** A rectangle of the layout table as the framework's. */
+inline juce::Rectangle<int> toRectangle (Rect r) noexcept { return { r.x, r.y, r.width, r.height }; }
+
+/** A picture placement from the layout table. */
+inline PictureMark placement (Rect destination, Rect source) noexcept
+{
+    return { toRectangle (destination), toRectangle (source) };
+}
 
 void paint (juce::Graphics&, const TextMark&);
 void paint (juce::Graphics&, const ArcMark&);

@@ -5,4 +5,6 @@ list(APPEND ORVANA_SHARED_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Pictures.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Painting.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ButtonLooks.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/BoxLookAndFeel.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/BoxLookAndFeel.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KnobLooks.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SliderLooks.cpp)

@@ -1,0 +1,47 @@
+#include "editor/controls/Vx_OrvSmallRotary.h"
+
+#include "editor/Layout.h"
+#include "editor/controls/KnobParts.h"
+
+using namespace orvana::editor;
+
+Vx_OrvSmallRotary::Vx_OrvSmallRotary()
+{
+    knobs::assemble (*this, slider, caption, look);
+    slider.onDragStart = [this] {
+        caption.setVisible (false);
+        knobs::showValueBox (slider, true);
+    };
+    slider.onDragEnd = [this] {
+        caption.setVisible (true);
+        knobs::showValueBox (slider, false);
+    };
+}
+
+Vx_OrvSmallRotary::~Vx_OrvSmallRotary() = default;
+
+void Vx_OrvSmallRotary::setup (const juce::String& suffix, int decimalPlaces, const juce::String& captionText, float fontHeight)
+{
+    knobs::setupValueText (slider, suffix, decimalPlaces);
+    knobs::setupCaption (caption, captionText, fontHeight);
+}
+
+void Vx_OrvSmallRotary::setModActive (bool active)
+{
+    if (knobs::switchRing (look.modActive, look.modAmount, ringCleared, active))
+        slider.repaint();
+}
+
+void Vx_OrvSmallRotary::setModValue (float amount)
+{
+    if (! slider.isEnabled())
+        return;
+    look.modAmount = amount;
+    slider.repaint();
+}
+
+void Vx_OrvSmallRotary::resized()
+{
+    slider.setBounds (getLocalBounds());
+    caption.setBounds (toRectangle (layout::knobs::caption (getWidth(), getHeight())));
+}
