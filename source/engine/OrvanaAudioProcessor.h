@@ -134,6 +134,8 @@ private:
     void applyAllParametersNow();
     void setMpeFlags (bool enabled) noexcept;
     double readHostTempo();
+    // Modulation targets by name (T::amDepth, T::grainBus1Size + bus, ...).
+    using T = orvana::ModTargetRanges::Target;
     float modulated (float x, int target) const noexcept;
     static bool isOn (float switchValue) noexcept { return switchValue >= 0.5f; }
 

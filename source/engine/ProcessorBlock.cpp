@@ -105,17 +105,17 @@ void OrvanaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         inputLevel[(size_t) k] = params.audiolevel[k];
         panTarget[(size_t) k] = 0.9f * params.pan[k];
     }
-    const float granMixTarget = modulated (params.grandrywet, 5);
-    const float plateMixTarget = modulated (params.platedrywet, 12);
+    const float granMixTarget = modulated (params.grandrywet, T::grainMix);
+    const float plateMixTarget = modulated (params.platedrywet, T::platesMix);
     const float trimTarget = params.trim;
-    const float depthTarget = modulated (params.amdepth, 1) / 100.0f;
+    const float depthTarget = modulated (params.amdepth, T::amDepth) / 100.0f;
     const float amGainTarget = params.amgain;
-    const float amShape = modulated (params.amshape, 3);
+    const float amShape = modulated (params.amshape, T::amShape);
     std::array<bool, 3> filterOn {};
     for (int k = 0; k < 3; ++k)
         filterOn[(size_t) k] = isOn (params.filteron[k]);
-    const float granFeedback = modulated (params.feedback, 9);
-    const float granRandom = modulated (params.granrand, 10);
+    const float granFeedback = modulated (params.feedback, T::grainFeedback);
+    const float granRandom = modulated (params.granrand, T::grainHopRandom);
     const bool granReverse = isOn (params.reverse);
     std::array<float, 3> filterMixTarget {};
     for (int k = 0; k < 3; ++k)

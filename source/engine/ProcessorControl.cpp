@@ -51,33 +51,33 @@ void OrvanaAudioProcessor::updateBlockParameters (int numSamples)
     // This block's modulation amounts, used from here on.
     updateModulation (bpm, numSamples);
 
-    amStage.setBlockParameters (modulated (amRate, 4),
-                                modulated (params.phaseoffset, 2),
-                                { modulated (params.amoffset[0], 22),
-                                  modulated (params.amoffset[1], 23),
-                                  modulated (params.amoffset[2], 24) },
+    amStage.setBlockParameters (modulated (amRate, T::amRate),
+                                modulated (params.phaseoffset, T::amPhaseOffset),
+                                { modulated (params.amoffset[0], T::amBus2Phase),
+                                  modulated (params.amoffset[1], T::amBus2Phase + 1),
+                                  modulated (params.amoffset[2], T::amBus2Phase + 2) },
                                 isOn (params.squareAM));
 
-    updateGranularSettings (modulated (grainRate, 6));
+    updateGranularSettings (modulated (grainRate, T::grainRate));
 
     // Only a filter that is on takes new targets.
     for (int k = 0; k < 3; ++k)
         if (isOn (params.filteron[k]))
-            filterBanks[(size_t) k].setTargets (modulated (params.filterfreq[k], 19 + k), params.q[k]);
+            filterBanks[(size_t) k].setTargets (modulated (params.filterfreq[k], T::mixerFilterFrequency + k), params.q[k]);
 
     // Metal cuts, drive and plate decays.
-    const float metalCuts = modulated (params.metalcuts, 14);
-    const float td = modulated (params.transdrive, 15) * 0.01f;
-    const float decayMaster = modulated (params.decaymaster, 13);
+    const float metalCuts = modulated (params.metalcuts, T::platesMetalCuts);
+    const float td = modulated (params.transdrive, T::preampDrive) * 0.01f;
+    const float decayMaster = modulated (params.decaymaster, T::platesDecay);
     for (int k = 0; k < numBuses; ++k)
     {
         auto& pre = preamps[(size_t) k];
         pre.setCutFrequency (orvana::Preamp::cutControl (k + 1, metalCuts));
-        pre.setDrive (orvana::Preamp::driveLevel (modulated (params.ampdrive[k], 33 + k), td));
+        pre.setDrive (orvana::Preamp::driveLevel (modulated (params.ampdrive[k], T::preampBus1Drive + k), td));
         plates[(size_t) k].setDecay (
-            orvana::PlateModel::decayControl (k + 1, modulated (params.platedecay[k], 37 + k), decayMaster));
+            orvana::PlateModel::decayControl (k + 1, modulated (params.platedecay[k], T::platesBus1Decay + k), decayMaster));
     }
-    driveInUse = params.transdrive > 0.0f || modulation.amount (15) != 0.0f;
+    driveInUse = params.transdrive > 0.0f || modulation.amount (T::preampDrive) != 0.0f;
 }
 
 void OrvanaAudioProcessor::updateModulation (float bpm, int numSamples)
@@ -147,15 +147,15 @@ void OrvanaAudioProcessor::updateVoiceSettings()
     v.spreadMode = st.spreadMode;
     for (int k = 0; k < 4; ++k)
     {
-        v.microOffsets[(size_t) k] = modulated (params.microf[k], 41 + k);
+        v.microOffsets[(size_t) k] = modulated (params.microf[k], T::vcoFreePitch1 + k);
         v.semitones[(size_t) k] = (std::int32_t) std::lround (params.bsemi[k]);
     }
-    v.microGlobal = modulated (params.microg, 45);
-    v.spread = modulated (params.spread, 46) / 100.0f;
+    v.microGlobal = modulated (params.microg, T::vcoFreeGlobal);
+    v.spread = modulated (params.spread, T::vcoFlexSpread) / 100.0f;
     v.fineSpread = params.finespread;
-    v.shape = modulated (params.shape, 16);
-    v.fmFrequency = modulated (params.fmfreq, 18);
-    v.fmDepth = modulated (params.fmdepth, 17);
+    v.shape = modulated (params.shape, T::vcoShape);
+    v.fmFrequency = modulated (params.fmfreq, T::vcoFmFrequency);
+    v.fmDepth = modulated (params.fmdepth, T::vcoFmDepth);
     voiceEngine.applySettings (v);
 
     const auto& voice = voiceEngine.voice (voiceEngine.getLastStartedVoice());
@@ -168,18 +168,18 @@ void OrvanaAudioProcessor::updateVoiceSettings()
 
 void OrvanaAudioProcessor::updateGranularSettings (float grainRate)
 {
-    const auto window = (std::int32_t) std::lround (modulated (params.granwindow, 11));
+    const auto window = (std::int32_t) std::lround (modulated (params.granwindow, T::grainWindow));
     const bool semitones = isOn (params.gransemitone);
-    const float pitchAll = modulated (params.pitchshift, 8);
-    const float sizeAll = modulated (params.grainlength, 7); // ms
+    const float pitchAll = modulated (params.pitchshift, T::grainPitch);
+    const float sizeAll = modulated (params.grainlength, T::grainSize); // ms
 
     for (int k = 0; k < numBuses; ++k)
     {
         const float ratio = semitones
                               ? std::exp2 ((params.pitchsemibus[k] + params.pitchsemi) / 12.0f)
-                              : modulated (params.pitchshiftbus[k], 29 + k) * pitchAll;
+                              : modulated (params.pitchshiftbus[k], T::grainBus1Pitch + k) * pitchAll;
 
-        const float s = modulated (params.gransize[k], 25 + k);
+        const float s = modulated (params.gransize[k], T::grainBus1Size + k);
         const float size = s > 0.0f   ? sizeAll + s * (300.0f - sizeAll)
                            : s < 0.0f ? sizeAll + s * (sizeAll - 5.0f)
                                       : sizeAll;
