@@ -4,3 +4,8 @@ list(APPEND ORVANA_SHARED_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Vx_OrvMediumRotary.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Vx_OrvSmallRotary.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Vx_OrvMediumRotaryBPM.cpp)
+# Readouts: pitch readouts, gain-reduction lamps, the plates picture with its shades.
+list(APPEND ORVANA_SHARED_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/Vx_FourPlatesView.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Vx_GainRedLight.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Vx_Scope.cpp)

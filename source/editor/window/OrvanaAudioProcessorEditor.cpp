@@ -1,22 +1,96 @@
 #include "editor/window/OrvanaAudioProcessorEditor.h"
 
+#include "editor/Layout.h"
+#include "editor/looks/Colours.h"
+#include "editor/window/WindowScale.h"
 #include "engine/OrvanaAudioProcessor.h"
+#include "parameters/ParameterIds.h"
+
+namespace window = orvana::editor::window;
+namespace layout = orvana::editor::layout;
+
+namespace
+{
+// The parameters the editor listens to: the AM phases redraw the AM page's
+// indicators, the MPE switch goes to the engine.
+const juce::String* const listenedParameters[] { &ParameterIds::phaseoffset, &ParameterIds::amoffset[0],
+                                                 &ParameterIds::amoffset[1], &ParameterIds::amoffset[2],
+                                                 &ParameterIds::mpemode };
+} // namespace
 
 OrvanaAudioProcessorEditor::OrvanaAudioProcessorEditor (OrvanaAudioProcessor& p,
                                                         juce::AudioProcessorValueTreeState& state)
-    : juce::AudioProcessorEditor (p), audioProcessor (p), valueTreeState (state)
+    : juce::AudioProcessorEditor (p), audioProcessor (p), valueTreeState (state), view (p, state)
 {
-    setSize (1190, 700);
+    setLookAndFeel (&look);
+
+    addAndMakeVisible (view);
+    view.setOpaque (true);
+    view.setupComponents();
+
+    setResizable (true, true);
+
+    const auto size = window::initialSize (valueTreeState.state.getProperty (StateIds::editorscale));
+    setSize (size.width, size.height);
+    setResizeLimits (window::minimumWidth, window::minimumHeight, window::maximumWidth, window::maximumHeight);
+    getConstrainer()->setFixedAspectRatio (window::aspectRatio);
+
+    // The value-tree state's own tree, not a copy: it stays the same object
+    // when a restore or a preset load replaces the state, so the editor keeps
+    // hearing it.
+    valueTreeState.state.addListener (this);
+    for (const auto* id : listenedParameters)
+        valueTreeState.addParameterListener (*id, this);
+
+    view.updateFromState();
+    view.getAmMacroPage().updateBusPhases();
 }
 
-OrvanaAudioProcessorEditor::~OrvanaAudioProcessorEditor() = default;
+OrvanaAudioProcessorEditor::~OrvanaAudioProcessorEditor()
+{
+    valueTreeState.state.removeListener (this);
+    for (const auto* id : listenedParameters)
+        valueTreeState.removeParameterListener (*id, this);
+    setLookAndFeel (nullptr);
+}
 
 void OrvanaAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff2b2b2e));
-    g.setColour (juce::Colour (0xffd0d0d0));
-    g.setFont (28.0f);
-    g.drawFittedText ("Orvana", getLocalBounds(), juce::Justification::centred, 1);
+    g.fillAll (Vx_BackgroundColour);
 }
 
-void OrvanaAudioProcessorEditor::resized() {}
+void OrvanaAudioProcessorEditor::resized()
+{
+    view.setBounds (0, 0, layout::canvasWidth, layout::canvasHeight);
+    if (getWidth() <= 0)
+        return;
+
+    const float scale = window::scaleForWidth (getWidth());
+    view.setTransform (juce::AffineTransform::scale (scale));
+    // Reaches the engine only through the processor's mirror of the root settings.
+    valueTreeState.state.setProperty (StateIds::editorscale, (double) scale, nullptr);
+}
+
+void OrvanaAudioProcessorEditor::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property)
+{
+    if (property != StateIds::presetname)
+        return;
+    view.updateFromState();
+    audioProcessor.applyAllParameters();
+}
+
+// Runs on whatever thread changed the parameter, the audio thread included:
+// nothing here waits, locks or allocates. Components are touched only on the
+// message thread; from elsewhere the phase refresh waits for the view's next tick.
+void OrvanaAudioProcessorEditor::parameterChanged (const juce::String& parameterID, float)
+{
+    if (parameterID == ParameterIds::mpemode)
+    {
+        audioProcessor.setMpeMode();
+        return;
+    }
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        view.getAmMacroPage().updateBusPhases();
+    else
+        view.requestBusPhaseRefresh();
+}

@@ -2,10 +2,17 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "editor/window/EditorLook.h"
+#include "editor/window/Vx_EditorView.h"
+
 class OrvanaAudioProcessor;
 
-// The plug-in window.
-class OrvanaAudioProcessorEditor final : public juce::AudioProcessorEditor
+/** The plug-in window: sizes itself from the stored scale, scales the design
+    canvas (the view) uniformly with its width, stores the scale back, and
+    relays a new preset name, the MPE switch and the AM phases. */
+class OrvanaAudioProcessorEditor final : public juce::AudioProcessorEditor,
+                                         private juce::ValueTree::Listener,
+                                         private juce::AudioProcessorValueTreeState::Listener
 {
 public:
     OrvanaAudioProcessorEditor (OrvanaAudioProcessor& processor,
@@ -15,9 +22,17 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    Vx_EditorView& getView() noexcept { return view; }
+
 private:
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
     OrvanaAudioProcessor& audioProcessor;
     juce::AudioProcessorValueTreeState& valueTreeState;
+    // Declared before the view, so that it outlives every component using it.
+    orvana::editor::EditorLook look;
+    Vx_EditorView view;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvanaAudioProcessorEditor)
 };

@@ -1,3 +1,7 @@
 # The editor (the plug-in window), its single view and the display timer.
 list(APPEND ORVANA_SHARED_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/OrvanaAudioProcessorEditor.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/EditorLook.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OrvanaAudioProcessorEditor.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Vx_EditorView.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Vx_EditorViewTimer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WindowScale.cpp)

@@ -1,0 +1,290 @@
+// The plug-in window: its size from the stored scale, the uniform scaling of
+// the canvas, its look, and what it relays to the view and the engine.
+
+#include <gtest/gtest.h>
+
+#include "editor/looks/Fonts.h"
+#include "editor/window/EditorTestSupport.h"
+#include "editor/window/WindowScale.h"
+#include "support/ProcessorHarness.h"
+
+#include <cmath>
+#include <limits>
+#include <thread>
+
+using orvana::test::EditorInstance;
+
+namespace
+{
+double storedScale (EditorInstance& instance)
+{
+    return (double) instance.root().getProperty (StateIds::editorscale);
+}
+} // namespace
+
+TEST (EditorWindow, OpensAtTheStoredScaleWithinItsLimits)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* what;
+        juce::var stored;   // void: the property is missing
+        int width, height;
+        double storedBack;
+    };
+    const Case cases[] {
+        { "1.2", 1.2, 1428, 840, (double) (1428.0f / 1190.0f) },
+        { "1.0", 1.0, 1190, 700, 1.0 },
+        { "2.0 ends at the largest size", 2.0, 1785, 1050, 1.5 },
+        { "missing", juce::var(), 892, 525, (double) (892.0f / 1190.0f) },
+        { "zero", 0.0, 892, 525, (double) (892.0f / 1190.0f) },
+        { "negative", -3.0, 892, 525, (double) (892.0f / 1190.0f) },
+        { "huge", 1.0e300, 1785, 1050, 1.5 },
+        { "infinite", inf, 1785, 1050, 1.5 },
+        { "minus infinity", -inf, 892, 525, (double) (892.0f / 1190.0f) },
+        { "not a number", nan, 892, 525, (double) (892.0f / 1190.0f) },
+        { "text of a number", "1.2", 1428, 840, (double) (1428.0f / 1190.0f) },
+        { "text", "large", 892, 525, (double) (892.0f / 1190.0f) },
+        { "int", 1, 1190, 700, 1.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EditorInstance instance;
+        if (c.stored.isVoid())
+            instance.root().removeProperty (StateIds::editorscale, nullptr);
+        else
+            instance.root().setProperty (StateIds::editorscale, c.stored, nullptr);
+
+        auto& editor = instance.open();
+        EXPECT_EQ (editor.getWidth(), c.width);
+        EXPECT_EQ (editor.getHeight(), c.height);
+        EXPECT_DOUBLE_EQ (storedScale (instance), c.storedBack);
+
+        // The view keeps the design size and is scaled by the window's width.
+        auto& view = instance.view();
+        EXPECT_EQ (view.getBounds(), juce::Rectangle<int> (0, 0, 1190, 700));
+        const float s = (float) c.width / 1190.0f;
+        EXPECT_EQ (view.getTransform(), c.width == 1190 ? juce::AffineTransform() : juce::AffineTransform::scale (s));
+    }
+}
+
+TEST (EditorWindow, ResizesAtAFixedRatioWithinItsLimitsAndStoresTheScale)
+{
+    EditorInstance instance;
+    instance.root().setProperty (StateIds::editorscale, 1.2, nullptr);
+    auto& editor = instance.open();
+    ASSERT_EQ (editor.getWidth(), 1428);
+
+    auto* constrainer = editor.getConstrainer();
+    ASSERT_NE (constrainer, nullptr);
+    EXPECT_EQ (constrainer->getMinimumWidth(), 892);
+    EXPECT_EQ (constrainer->getMinimumHeight(), 525);
+    EXPECT_EQ (constrainer->getMaximumWidth(), 1785);
+    EXPECT_EQ (constrainer->getMaximumHeight(), 1050);
+    EXPECT_DOUBLE_EQ (constrainer->getFixedAspectRatio(), (double) 1.7f);
+    EXPECT_TRUE (editor.isResizable());
+
+    // Dragged back to the design size: no transform at all, scale 1 stored.
+    editor.setSize (1190, 700);
+    EXPECT_TRUE (instance.view().getTransform().isIdentity());
+    EXPECT_DOUBLE_EQ (storedScale (instance), 1.0);
+
+    // A host that asks for too much gets the largest size at the ratio.
+    editor.setBoundsConstrained ({ 0, 0, 4000, 3000 });
+    EXPECT_EQ (editor.getWidth(), 1785);
+    EXPECT_EQ (editor.getHeight(), 1050);
+    EXPECT_DOUBLE_EQ (storedScale (instance), 1.5);
+
+    // A size off the ratio imposed from outside scales by the width alone.
+    editor.setSize (1000, 700);
+    EXPECT_EQ (instance.view().getTransform(), juce::AffineTransform::scale (1000.0f / 1190.0f));
+    EXPECT_DOUBLE_EQ (storedScale (instance), (double) (1000.0f / 1190.0f));
+}
+
+TEST (EditorWindow, TheScaleReachesTheEngineOnlyThroughTheRootSettingsMirror)
+{
+    // Every resize step writes "editorscale" on the tree's root and nothing
+    // else; the processor republishes its root settings from the tree, so a
+    // setting the editor never touched keeps its value for the engine.
+    EditorInstance instance;
+    instance.root().setProperty (StateIds::vcotype, 3, nullptr);
+    auto& editor = instance.open();
+    juce::ValueTree before = instance.root().createCopy();
+    editor.setSize (1000, 588);
+    editor.setSize (1300, 765);
+    for (int i = 0; i < before.getNumProperties(); ++i)
+    {
+        const auto key = before.getPropertyName (i);
+        if (key != StateIds::editorscale)
+        {
+            EXPECT_EQ (instance.root().getProperty (key), before.getProperty (key)) << key.toString();
+        }
+    }
+}
+
+TEST (EditorWindow, SetsItsLookOnItselfOnly)
+{
+    auto& global = juce::LookAndFeel::getDefaultLookAndFeel();
+    const juce::Font plainFont (12.0f); // the default typeface
+    const auto globalFace = global.getTypefaceForFont (plainFont)->getName();
+    const auto globalButton = global.findColour (juce::TextButton::buttonColourId);
+
+    EditorInstance instance;
+    auto& editor = instance.open();
+    auto& look = editor.getLookAndFeel();
+    EXPECT_NE (&look, &global);
+    EXPECT_EQ (look.getTypefaceForFont (plainFont)->getName(),
+               orvana::editor::fonts::typeface ("Verdana", juce::Font::plain)->getName());
+    EXPECT_EQ (look.findColour (juce::TextButton::buttonColourId), juce::Colour::fromFloatRGBA (0.2f, 0.2f, 0.2f, 1.0f));
+    EXPECT_EQ (look.findColour (juce::AlertWindow::backgroundColourId), juce::Colour::fromFloatRGBA (0.2f, 0.2f, 0.2f, 1.0f));
+    // The pages inherit it; the default look of the process is untouched.
+    EXPECT_EQ (&instance.view().getMixerPage().getLookAndFeel(), &look);
+    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &global);
+    EXPECT_EQ (global.getTypefaceForFont (plainFont)->getName(), globalFace);
+    EXPECT_EQ (global.findColour (juce::TextButton::buttonColourId), globalButton);
+}
+
+TEST (EditorWindow, PaintsTheBackgroundWhereTheCanvasDoesNotReach)
+{
+    EditorInstance instance;
+    auto& editor = instance.open();
+    editor.setSize (1000, 700); // off the ratio: the canvas is 588 high
+    const auto image = editor.createComponentSnapshot (editor.getLocalBounds());
+    EXPECT_EQ (image.getPixelAt (500, 650), juce::Colour (0xff0d0d0e));
+}
+
+//==============================================================================
+namespace
+{
+void renderBlock (OrvanaAudioProcessor& p, juce::MidiBuffer midi = {})
+{
+    juce::AudioBuffer<float> buffer (p.getTotalNumOutputChannels(), 64);
+    buffer.clear();
+    p.processBlock (buffer, midi);
+}
+} // namespace
+
+TEST (EditorWindow, APresetNameRefreshesThePagesAndAppliesAllParameters)
+{
+    EditorInstance instance;
+    auto& p = *instance.processor;
+    p.prepareToPlay (48000.0, 64);
+    auto& view = instance.open().getView();
+    ASSERT_TRUE (view.getAmMacroPage().isVisible());
+
+    // Changed behind every listener's back: the page setting reaches the view
+    // only through a refresh, the MPE switch the engine only through
+    // applyAllParameters.
+    instance.root().setProperty (StateIds::amquad, 1, nullptr);
+    p.getValueTreeState().getRawParameterValue (ParameterIds::mpemode)->store (1.0f);
+    ASSERT_FALSE (view.getAmQuadPage().isVisible());
+    ASSERT_FALSE (p.getVoiceEngine().isMpeMode());
+
+    instance.root().setProperty (StateIds::presetname, "Bells", nullptr);
+    EXPECT_TRUE (view.getAmQuadPage().isVisible());
+    EXPECT_FALSE (view.getAmMacroPage().isVisible());
+    renderBlock (p);
+    EXPECT_TRUE (p.getVoiceEngine().isMpeMode());
+}
+
+TEST (EditorWindow, StillHearsThePresetNameAfterTheTreeWasReplaced)
+{
+    EditorInstance instance;
+    auto& p = *instance.processor;
+    auto& view = instance.open().getView();
+
+    // A preset load: the whole tree replaced, then the name set to a blank and back.
+    auto loaded = p.getValueTreeState().copyState();
+    loaded.setProperty (StateIds::granquad, 1, nullptr);
+    loaded.setProperty (StateIds::presetname, "Glass", nullptr);
+    p.replaceStateTree (loaded);
+    ASSERT_FALSE (view.getGranQuadPage().isVisible());
+
+    instance.root().setProperty (StateIds::presetname, " ", nullptr);
+    EXPECT_TRUE (view.getGranQuadPage().isVisible());
+
+    // Still the new tree: a later change is heard too, and the pans the
+    // refresh pushes come from the new tree's parameters.
+    auto second = p.getValueTreeState().copyState();
+    second.setProperty (StateIds::granquad, 0, nullptr);
+    second.getChildWithProperty ("id", ParameterIds::pan[1]).setProperty ("value", 0.55f, nullptr);
+    p.replaceStateTree (second);
+    instance.root().setProperty (StateIds::presetname, "Glass 2", nullptr);
+    EXPECT_TRUE (view.getGranMacroPage().isVisible());
+    EXPECT_FLOAT_EQ (view.getOutputPage().getPan (2), 0.55f);
+}
+
+TEST (EditorWindow, MpeModeFromTheEditorReleasesTheSoundingVoices)
+{
+    for (const bool fromAudioThread : { false, true })
+    {
+        SCOPED_TRACE (fromAudioThread ? "automation on another thread" : "the window");
+        EditorInstance instance;
+        auto& p = *instance.processor;
+        p.prepareToPlay (48000.0, 64);
+        instance.open();
+
+        juce::MidiBuffer notes;
+        notes.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+        notes.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), 0);
+        renderBlock (p, notes);
+        ASSERT_TRUE (p.getVoiceEngine().voice (0).active);
+        ASSERT_FALSE (p.getVoiceEngine().voice (0).envelope.releasing);
+
+        auto* mpe = p.getValueTreeState().getParameter (ParameterIds::mpemode);
+        if (fromAudioThread)
+        {
+            std::thread host ([mpe] { mpe->setValueNotifyingHost (1.0f); });
+            host.join();
+        }
+        else
+            mpe->setValueNotifyingHost (1.0f);
+
+        renderBlock (p);
+        EXPECT_TRUE (p.getVoiceEngine().isMpeMode());
+        EXPECT_TRUE (p.getVoiceEngine().voice (0).envelope.releasing);
+        EXPECT_TRUE (p.getVoiceEngine().voice (1).envelope.releasing);
+    }
+}
+
+TEST (EditorWindow, PhaseChangesFromAnotherThreadWaitForTheNextTick)
+{
+    EditorInstance instance;
+    auto& view = instance.open().getView();
+    auto& page = view.getAmMacroPage();
+    orvana::test::ScopedRepaintSpy spy (page);
+
+    // On the message thread the indicators are redrawn at once.
+    auto* phase = instance.state().getParameter (ParameterIds::phaseoffset);
+    phase->setValueNotifyingHost (0.25f);
+    EXPECT_EQ (spy.count(), 1);
+
+    // From another thread nothing is touched there; the next tick redraws once.
+    spy.reset();
+    for (const auto* id : { &ParameterIds::phaseoffset, &ParameterIds::amoffset[0], &ParameterIds::amoffset[2] })
+    {
+        auto* parameter = instance.state().getParameter (*id);
+        std::thread automation ([parameter] { parameter->setValueNotifyingHost (0.75f); });
+        automation.join();
+    }
+    EXPECT_EQ (spy.count(), 0);
+    view.timerCallback();
+    EXPECT_EQ (spy.count(), 1);
+    view.timerCallback();
+    EXPECT_EQ (spy.count(), 1);
+}
+
+TEST (EditorWindow, ClosingStopsListening)
+{
+    EditorInstance instance;
+    instance.open();
+    instance.editor.reset();
+
+    // Neither the tree nor the parameters reach a closed editor.
+    instance.root().setProperty (StateIds::presetname, "After", nullptr);
+    instance.state().getParameter (ParameterIds::phaseoffset)->setValueNotifyingHost (0.5f);
+    instance.state().getParameter (ParameterIds::mpemode)->setValueNotifyingHost (1.0f);
+    SUCCEED();
+}
