@@ -1,0 +1,112 @@
+#pragma once
+
+// Temporary preset folders on disk, and what the preset tests compare.
+
+#include "engine/OrvanaAudioProcessor.h"
+#include "parameters/ParameterIds.h"
+#include "presets/library/PresetFolders.h"
+
+#include <map>
+
+namespace orvana::test
+{
+/** A fresh folder under the system's temporary folder, removed with all its
+    contents when the object goes. */
+class TemporaryFolder
+{
+public:
+    TemporaryFolder()
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                      .getNonexistentChildFile ("orvana-presets-test", "", false))
+    {
+        folder.createDirectory();
+    }
+    ~TemporaryFolder() { folder.deleteRecursively(); }
+    TemporaryFolder (const TemporaryFolder&) = delete;
+    TemporaryFolder& operator= (const TemporaryFolder&) = delete;
+
+    const juce::File& get() const noexcept { return folder; }
+
+private:
+    juce::File folder;
+};
+
+/** A factory and a user folder side by side in one temporary folder. */
+struct TemporaryPresetFolders
+{
+    TemporaryFolder root;
+    presets::PresetFolders folders { root.get().getChildFile ("factory"), root.get().getChildFile ("user") };
+
+    TemporaryPresetFolders()
+    {
+        folders.factory.createDirectory();
+        folders.user.createDirectory();
+    }
+};
+
+/** Writes a file, creating its folders. */
+inline void writeFile (const juce::File& file, const juce::String& text)
+{
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText (text, false, false, nullptr);
+}
+
+inline void writeBytes (const juce::File& file, const void* data, size_t size)
+{
+    file.getParentDirectory().createDirectory();
+    file.replaceWithData (data, size);
+}
+
+/** Every folder and file below a folder, with each file's bytes: two equal
+    snapshots mean nothing was created, changed or removed. */
+inline std::map<juce::String, juce::MemoryBlock> snapshotTree (const juce::File& folder)
+{
+    std::map<juce::String, juce::MemoryBlock> entries;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories))
+    {
+        const auto& file = entry.getFile();
+        juce::MemoryBlock bytes;
+        if (! entry.isDirectory())
+            file.loadFileAsData (bytes);
+        entries[file.getRelativePathFrom (folder) + (entry.isDirectory() ? "/" : "")] = bytes;
+    }
+    return entries;
+}
+
+/** The whole state as text, with the current parameter values. */
+inline juce::String stateText (OrvanaAudioProcessor& p)
+{
+    return p.getValueTreeState().copyState().toXmlString();
+}
+
+/** A root setting as text. */
+inline juce::String setting (OrvanaAudioProcessor& p, const juce::Identifier& key)
+{
+    return p.getValueTreeState().state[key].toString();
+}
+
+/** Records the values one root setting takes, as an editor's listener on
+    the value-tree state's own tree hears them (it follows replacements). */
+class SettingChangeCounter final : private juce::ValueTree::Listener
+{
+public:
+    SettingChangeCounter (OrvanaAudioProcessor& p, const juce::Identifier& k)
+        : state (p.getValueTreeState().state), key (k)
+    {
+        state.addListener (this);
+    }
+    ~SettingChangeCounter() override { state.removeListener (this); }
+
+    std::vector<juce::String> values;
+
+private:
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& changed) override
+    {
+        if (changed == key)
+            values.push_back (tree[key].toString());
+    }
+
+    juce::ValueTree& state;
+    juce::Identifier key;
+};
+} // namespace orvana::test

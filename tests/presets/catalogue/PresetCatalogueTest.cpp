@@ -1,0 +1,233 @@
+// The catalogue built from real folders: order, what counts as a preset, the
+// three lists and the look-ups the preset bar asks.
+
+#include <gtest/gtest.h>
+
+#include "presets/PresetTestSupport.h"
+#include "presets/catalogue/PresetCatalogue.h"
+#include "presets/library/PresetFormat.h"
+#include "presets/library/PresetTransfer.h"
+
+using namespace orvana::test;
+namespace presets = orvana::presets;
+using presets::CategoryKind;
+
+namespace
+{
+juce::String presetWithTag (const juce::String& tag)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<APVTSOrvanapluginin presetname=\"x\" typetag=\""
+           + tag + "\">\r\n</APVTSOrvanapluginin>\r\n";
+}
+
+juce::StringArray list (std::initializer_list<const char*> items)
+{
+    juce::StringArray a;
+    for (auto* s : items)
+        a.add (s);
+    return a;
+}
+
+// The folders of a small collection, with everything the scan must ignore.
+struct Collection : TemporaryPresetFolders
+{
+    Collection()
+    {
+        auto preset = [] (const juce::File& folder, const char* path, const char* tag)
+        { writeFile (folder.getChildFile (path), presetWithTag (tag)); };
+        const auto& f = folders.factory;
+        const auto& u = folders.user;
+
+        preset (f, "Pad 2/Two.qmpreset", "Pad");
+        preset (f, "Pad 10/Ten.qmpreset", "Pad");
+        preset (f, "An Overview/Plates.qmpreset", "Texture");
+        preset (f, "An Overview/Chords.qmpreset", "Keys");
+        preset (f, "Shared/Same.qmpreset", "Factory tag");
+        preset (f, "Loose.qmpreset", "Pad");                 // not in a category
+        preset (f, "Nested/Sub/Deep.qmpreset", "Pad");       // too deep
+        writeFile (f.getChildFile ("Empty/readme.txt"), "no presets here");
+        preset (f, ".hidden/Secret.qmpreset", "Hidden");     // hidden folders count
+
+        preset (u, "Shared/Same.qmpreset", "User tag");
+        preset (u, "mine/Preset 10.qmpreset", "pad");
+        preset (u, "mine/Preset 2.qmpreset", "Pad");
+        preset (u, "mine/preset 3.QMPRESET", "Keys 10");
+        preset (u, "mine/Other.qmpreset", "Keys 2");
+        preset (u, "mine/Everything.qmpreset", "All");
+        writeFile (u.getChildFile ("mine/NoTag.qmpreset"), "<APVTSOrvanapluginin presetname=\"n\"/>");
+        writeFile (u.getChildFile ("mine/Corrupt.qmpreset"), "\x01\x02 not xml <<<");
+        writeFile (u.getChildFile ("mine/notes.txt"), "x");
+        writeFile (u.getChildFile ("mine/Huge.qmpreset"),
+                   presetWithTag ("Huge") + juce::String::repeatedString (" ", (int) presets::maximumPresetFileBytes));
+        writeFile (u.getChildFile ("mine/.qmpreset"), presetWithTag ("Nameless"));
+    }
+};
+
+int rowOf (const presets::PresetCatalogue& c, const juce::String& name, CategoryKind kind)
+{
+    const auto names = c.categoryList();
+    for (int r = 1; r < names.size(); ++r)
+        if (names[r] == name && c.categoryKind (r) == kind)
+            return r;
+    return -1;
+}
+} // namespace
+
+TEST (PresetCatalogue, CategoriesAndPresetsInFolderOrderFactoryFirst)
+{
+    Collection collection;
+    presets::PresetCatalogue catalogue (collection.folders);
+    catalogue.scan();
+
+    EXPECT_EQ (catalogue.categoryList(), list ({ "All", ".hidden", "An Overview", "Pad 10", "Pad 2", "Shared", "mine", "Shared" }));
+    const auto& tree = catalogue.getTree();
+    EXPECT_TRUE (tree.hasType (StateIds::presettreeID));
+    for (int c = 0; c < 5; ++c)
+        EXPECT_TRUE (tree.getChild (c).hasType (StateIds::factorycategory)) << c;
+    EXPECT_TRUE (tree.getChild (5).hasType (StateIds::usercategory));
+    EXPECT_TRUE (tree.getChild (6).hasType (StateIds::usercategory));
+
+    // Files in folder order (case ignored); the capital extension is listed;
+    // the corrupt file and the one without a tag have the empty tag; the huge
+    // file and other extensions are not there.
+    const auto mine = tree.getChild (5);
+    juce::StringArray names, tags;
+    for (const auto& preset : mine)
+    {
+        EXPECT_EQ (preset.getPropertyName (0), StateIds::presetname);
+        EXPECT_EQ (preset.getPropertyName (1), StateIds::typetag);
+        names.add (preset[StateIds::presetname]);
+        tags.add (preset[StateIds::typetag]);
+    }
+    EXPECT_EQ (names, list ({ "", "Corrupt", "Everything", "NoTag", "Other", "Preset 10", "Preset 2", "preset 3" }));
+    EXPECT_EQ (tags, list ({ "Nameless", "", "All", "", "Keys 2", "pad", "Pad", "Keys 10" }));
+}
+
+TEST (PresetCatalogue, TheThreeLists)
+{
+    Collection collection;
+    presets::PresetCatalogue catalogue (collection.folders);
+    catalogue.scan();
+    const int mine = rowOf (catalogue, "mine", CategoryKind::user);
+    ASSERT_EQ (mine, 6);
+
+    // Tags: distinct with case, natural order, "All" first; a tag that is
+    // itself "All" is a row of its own.
+    const auto tags = catalogue.tagList (mine);
+    ASSERT_EQ (tags.size(), 7);
+    EXPECT_EQ (tags[0], "All");
+    EXPECT_EQ (tags[1], "All");
+    EXPECT_EQ (tags[2], "Keys 2");
+    EXPECT_EQ (tags[3], "Keys 10");
+    EXPECT_TRUE (tags.contains ("Nameless") && tags.contains ("pad") && tags.contains ("Pad"));
+
+    // Presets: natural order, numbers as numbers; the nameless one is left out.
+    EXPECT_EQ (catalogue.presetList (mine, "All"),
+               list ({ "Corrupt", "Everything", "NoTag", "Other", "Preset 2", "preset 3", "Preset 10" }));
+    EXPECT_EQ (catalogue.presetList (mine, "Pad"), list ({ "Preset 2" }));
+    EXPECT_EQ (catalogue.presetList (mine, "pad"), list ({ "Preset 10" }));
+    EXPECT_TRUE (catalogue.presetList (mine, "Nameless").isEmpty());
+
+    // "All" gathers every category, repeats included; no row gives nothing.
+    const auto all = catalogue.presetList (0, "All");
+    EXPECT_EQ (all.size(), 14);
+    int sames = 0;
+    for (const auto& n : all)
+        sames += n == "Same" ? 1 : 0;
+    EXPECT_EQ (sames, 2);
+    EXPECT_TRUE (catalogue.tagList (0).contains ("Factory tag") && catalogue.tagList (0).contains ("User tag"));
+    EXPECT_EQ (catalogue.tagList (-1), list ({ "All" }));
+    EXPECT_TRUE (catalogue.presetList (-1, "All").isEmpty());
+    EXPECT_EQ (catalogue.tagList (99), list ({ "All" }));
+}
+
+TEST (PresetCatalogue, LookUpsForLoadingSavingAndDeleting)
+{
+    Collection collection;
+    presets::PresetCatalogue catalogue (collection.folders);
+    catalogue.scan();
+    const int factoryShared = rowOf (catalogue, "Shared", CategoryKind::factory);
+    const int userShared = rowOf (catalogue, "Shared", CategoryKind::user);
+    const int mine = rowOf (catalogue, "mine", CategoryKind::user);
+
+    EXPECT_EQ (catalogue.categoryName (0), "All");
+    EXPECT_EQ (catalogue.categoryName (-1), "");
+    EXPECT_EQ (catalogue.categoryKind (0), CategoryKind::none);
+    EXPECT_EQ (catalogue.categoryKind (factoryShared), CategoryKind::factory);
+    EXPECT_EQ (catalogue.categoryKind (userShared), CategoryKind::user);
+
+    // Under "All" the last category holding the name wins: the user one.
+    const auto same = catalogue.findUnderAll ("Same");
+    ASSERT_TRUE (same.has_value());
+    EXPECT_EQ (same->categoryRow, userShared);
+    EXPECT_EQ (same->kind, CategoryKind::user);
+    EXPECT_EQ (same->typeTag, "User tag");
+    EXPECT_EQ (same->file, collection.folders.user.getChildFile ("Shared/Same.qmpreset"));
+    EXPECT_FALSE (catalogue.findUnderAll ("Nobody").has_value());
+
+    EXPECT_EQ (catalogue.presetFile (0, "Same"), collection.folders.user.getChildFile ("Shared/Same.qmpreset"));
+    EXPECT_EQ (catalogue.presetFile (factoryShared, "Same"), collection.folders.factory.getChildFile ("Shared/Same.qmpreset"));
+    EXPECT_EQ (catalogue.presetFile (mine, "preset 3"), collection.folders.user.getChildFile ("mine/preset 3.QMPRESET"));
+    EXPECT_EQ (catalogue.presetFile (mine, "Same"), juce::File());
+    EXPECT_EQ (catalogue.presetFile (-1, "Same"), juce::File());
+    EXPECT_EQ (catalogue.presetFile (mine, ""), juce::File());
+
+    // The file the scan listed with the empty tag is refused by the load.
+    OrvanaAudioProcessor p;
+    EXPECT_FALSE (presets::loadPreset (p, catalogue.presetFile (mine, "Corrupt"), "Corrupt"));
+    EXPECT_TRUE (presets::loadPreset (p, catalogue.presetFile (mine, "Preset 2"), "Preset 2"));
+}
+
+TEST (PresetCatalogue, DeleteReachesOnlyAListedPresetOfTheSelectedUserCategory)
+{
+    Collection collection;
+    presets::PresetCatalogue catalogue (collection.folders);
+    catalogue.scan();
+    const int factoryShared = rowOf (catalogue, "Shared", CategoryKind::factory);
+    const int userShared = rowOf (catalogue, "Shared", CategoryKind::user);
+    const int mine = rowOf (catalogue, "mine", CategoryKind::user);
+    const auto before = snapshotTree (collection.root.get());
+
+    // Factory rows, "All", no row, names not listed in the row (stale or
+    // crafted "presetname"s), files the scan skipped.
+    struct Attempt { int row; const char* name; };
+    const Attempt refused[] = {
+        { factoryShared, "Same" }, { 0, "Same" }, { -1, "Same" }, { 99, "Same" }, { mine, "Same" },
+        { mine, "../Shared/Same" }, { mine, "../../factory/Shared/Same" }, { mine, "Huge" }, { mine, "notes.txt" },
+        { mine, "" }, { userShared, "Preset 2" }
+    };
+    for (const auto& a : refused)
+        EXPECT_FALSE (catalogue.deleteUserPreset (a.row, a.name)) << a.row << " " << a.name;
+    EXPECT_EQ (snapshotTree (collection.root.get()), before);
+
+    EXPECT_TRUE (catalogue.deleteUserPreset (userShared, "Same"));
+    EXPECT_FALSE (collection.folders.user.getChildFile ("Shared/Same.qmpreset").exists());
+    EXPECT_TRUE (collection.folders.factory.getChildFile ("Shared/Same.qmpreset").exists());
+    EXPECT_TRUE (collection.folders.user.getChildFile ("Shared").isDirectory());
+
+    catalogue.scan();
+    EXPECT_EQ (catalogue.categoryList(), list ({ "All", ".hidden", "An Overview", "Pad 10", "Pad 2", "Shared", "mine" }));
+}
+
+TEST (PresetCatalogue, EmptyOrMissingFoldersGiveOnlyAll)
+{
+    TemporaryPresetFolders temp;
+    for (const auto& folders : { temp.folders,
+                                 presets::PresetFolders { temp.root.get().getChildFile ("missing"), {} } })
+    {
+        presets::PresetCatalogue catalogue (folders);
+        catalogue.scan();
+        EXPECT_EQ (catalogue.categoryList(), list ({ "All" }));
+        EXPECT_EQ (catalogue.tagList (0), list ({ "All" }));
+        EXPECT_TRUE (catalogue.presetList (0, "All").isEmpty());
+    }
+
+    // A saved preset is found by the next scan.
+    OrvanaAudioProcessor p;
+    ASSERT_EQ (presets::savePreset (p, temp.folders, "Mine", "First", "Lead"), presets::SaveResult::saved);
+    presets::PresetCatalogue catalogue (temp.folders);
+    catalogue.scan();
+    EXPECT_EQ (catalogue.categoryList(), list ({ "All", "Mine" }));
+    EXPECT_EQ (catalogue.tagList (1), list ({ "All", "Lead" }));
+    EXPECT_EQ (catalogue.presetList (1, "Lead"), list ({ "First" }));
+}
