@@ -81,8 +81,10 @@ TEST (BlockProcessing, QuadOutputsCarryEachBusAndHoldItAtTheHighRates)
             for (int i = 0; i < 256; ++i)
                 ASSERT_EQ (buffer.getSample (2 * k, i), buffer.getSample (2 * k + 1, i));
         }
-        // A ramp ends within one step of its target, so bus 2 keeps a trace.
-        EXPECT_LT (buffer.getMagnitude (4, 0, 256), 1.0e-3f);
+        // The routing ramp lands exactly on its target: bus 2 is silent, not
+        // merely quiet.
+        EXPECT_EQ (buffer.getMagnitude (4, 0, 256), 0.0f);
+        EXPECT_EQ (buffer.getMagnitude (5, 0, 256), 0.0f);
 
         if (rate > 90000.0)
         {

@@ -176,3 +176,52 @@ TEST (MidiInput, NoAllocationWhileHandlingMidi)
     f.p.processBlock (f.buffer, midi);
     EXPECT_EQ (check.allocations(), 0u);
 }
+
+// MPE mode through the processor: per-channel bend with its 48-semitone range,
+// the bend source's clamp, slide and pressure gliding in, MPE velocity.
+TEST (MidiInput, MpeModeSourcesAndBendsPerChannel)
+{
+    const float glideStep = 3.3333333f / 48000.0f; // per host sample
+    struct Case
+    {
+        const char* name;
+        std::vector<juce::MidiMessage> messages; // after notes on channels 2 and 3
+        std::array<float, 8> sources;            // the MIDI sources after one more block
+        float bend2, bend3;                      // the voices of channels 2 and 3
+    };
+    const float v = 100.0f / 127.0f;
+    const Case cases[] {
+        { "notes only", {}, { 0, 0, 0, 0, v, 0, 0, 0 }, 0.0f, 0.0f },
+        { "slide glides", { juce::MidiMessage::controllerEvent (2, 74, 127) }, { 0, 0, 0, 0, v, 64 * glideStep, 0, 0 }, 0.0f, 0.0f },
+        { "pressure glides, no aftertouch", { juce::MidiMessage::channelPressureChange (3, 127) }, { 0, 0, 0, 0, v, 0, 64 * glideStep, 0 }, 0.0f, 0.0f },
+        { "small bend, source clamped", { juce::MidiMessage::pitchWheel (2, 8534) }, { 0, 0, 0, 0, v, 0, 0, 1.0f }, 24.0f * 342.0f / 8191.0f, 0.0f },
+        { "tiny bend", { juce::MidiMessage::pitchWheel (3, 8192 + 100) }, { 0, 0, 0, 0, v, 0, 0, 24.0f * 100.0f / 8191.0f }, 0.0f, 24.0f * 100.0f / 8191.0f },
+        { "full bend down", { juce::MidiMessage::pitchWheel (3, 0) }, { 0, 0, 0, 0, v, 0, 0, -1.0f }, 0.0f, -24.0f },
+        { "full bend up", { juce::MidiMessage::pitchWheel (2, 16383) }, { 0, 0, 0, 0, v, 0, 0, 1.0f }, 24.0f, 0.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Fixture f;
+        setParameter (f.p, ParameterIds::mpemode, 1.0f);
+        f.p.setMpeMode();
+        f.block ({});
+        f.block ({ on (60, 2), on (67, 3) });
+        ASSERT_TRUE (f.p.getVoiceEngine().isMpeMode());
+        juce::MidiBuffer midi;
+        for (const auto& m : c.messages)
+            midi.addEvent (m, 0);
+        f.buffer.clear();
+        f.p.processBlock (f.buffer, midi);
+
+        const auto sources = f.p.getMidiSourceValues();
+        for (size_t k = 0; k < 8; ++k)
+            EXPECT_NEAR (sources[k], c.sources[k], 1e-5f) << "source " << k;
+        const auto& engine = f.p.getVoiceEngine();
+        EXPECT_NEAR (engine.voice (0).bend, c.bend2, 1e-5f);
+        EXPECT_NEAR (engine.voice (1).bend, c.bend3, 1e-5f);
+        // Two semitones of voice range per unit: the 48-semitone MPE range.
+        const double expected = 440.0 * std::pow (2.0, (60 - 69 + 2.0 * c.bend2) / 12.0);
+        EXPECT_NEAR (engine.voice (0).frequencies[0], expected, expected * 1e-5);
+    }
+}

@@ -232,6 +232,52 @@ TEST (AmSquare, EdgesAreSmoothedWhereTheyAreAndNowhereElse)
     }
 }
 
+// Each edge's correction leans towards the level on its other side: before a
+// rising edge the low level is raised, after it the high level lowered; before
+// a falling edge the high level is lowered, after it the low level raised. A
+// correction of the wrong sign would double the step instead of smoothing it,
+// and still stay within the range the test above checks.
+TEST (AmSquare, EachEdgeCorrectionLeansTowardsTheOtherLevel)
+{
+    AmOscillator o;
+    o.samplePeriod = 1.0f / 44100.0f;
+    o.square = true;
+    o.setRate (441.0f);                 // 100 samples a period: dt = 0.01 turns
+    o.phase = 0.3f * o.phaseIncrement;  // samples 0.3 of a step after each edge
+    const double dt = 0.01;
+    auto blep = [dt] (double t)
+    {
+        if (t < dt) { const double u = t / dt; return 2.0 * u - u * u - 1.0; }
+        if (t > 1.0 - dt) { const double u = (t - 1.0) / dt; return u * u + 2.0 * u + 1.0; }
+        return 0.0;
+    };
+
+    struct Side { const char* name; int sign; int seen = 0; };
+    Side beforeRise { "before the rise", +1 }, afterRise { "after the rise", -1 };
+    Side beforeFall { "before the fall", -1 }, afterFall { "after the fall", +1 };
+    for (int n = 0; n < 300; ++n)
+    {
+        const double t = o.phase / twoPi;
+        const float s = o.nextSample (1.0f); // high for the first quarter
+        const double tFall = t >= 0.25 ? t - 0.25 : t + 0.75;
+        Side* side = t > 1.0 - dt ? &beforeRise : t < dt ? &afterRise
+                   : tFall > 1.0 - dt ? &beforeFall : tFall < dt ? &afterFall : nullptr;
+        if (side == nullptr)
+            continue;
+        SCOPED_TRACE (testing::Message() << side->name << ", sample " << n << " at " << t << " turns");
+        const double naive = t < 0.25 ? 1.0 : -1.0;
+        const double unscaled = naive + blep (t) - blep (tFall);
+        const double heard = s > 0.0f ? s / squareHigh : s; // before the high level's scaling
+        const double correction = heard - naive;
+        EXPECT_GT (std::abs (correction), 0.05);
+        EXPECT_EQ (correction > 0.0 ? 1 : -1, side->sign);
+        EXPECT_NEAR (s, unscaled > 0.0 ? unscaled * squareHigh : unscaled, 1e-4);
+        ++side->seen;
+    }
+    for (const auto* side : { &beforeRise, &afterRise, &beforeFall, &afterFall })
+        EXPECT_EQ (side->seen, 3) << side->name;
+}
+
 //==============================================================================
 // Phase offsets and restarts.
 
