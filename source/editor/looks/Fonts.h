@@ -7,9 +7,18 @@
 // here, so text looks the same on every machine whatever fonts it has.
 namespace orvana::editor::fonts
 {
+/** The typeface names the window uses. */
+namespace names
+{
+    inline constexpr const char* verdana = "Verdana";          // DejaVu Sans
+    inline constexpr const char* consolas = "Consolas";        // DejaVu Sans Mono
+    inline constexpr const char* arialNarrow = "Arial Narrow"; // Liberation Sans Narrow
+} // namespace names
+
 /** The embedded face for a typeface name the window uses and a style
     (juce::Font::bold / italic flags). Names other than the three give the
-    "Verdana" face. Never null. */
+    "Verdana" face. A style the name is not embedded in gives the nearest one
+    it is (the weight kept before the slant). Never null. */
 juce::Typeface::Ptr typeface (const juce::String& name, int styleFlags);
 
 /** A font of the named typeface at a height in design pixels. */
