@@ -1,10 +1,17 @@
 #include "editor/looks/Pictures.h"
 
-// Until the pictures are embedded, there are none.
+#include <BinaryData.h>
+
 namespace orvana::editor::pictures
 {
-juce::Image get (const char*)
+juce::Image get (const char* resourceName)
 {
-    return {};
+    int size = 0;
+    if (resourceName == nullptr)
+        return {};
+    const auto* data = BinaryData::getNamedResource (resourceName, size);
+    if (data == nullptr || size <= 0)
+        return {};
+    return juce::ImageCache::getFromMemory (data, size);
 }
 } // namespace orvana::editor::pictures
