@@ -1,0 +1,177 @@
+// The window: opening the editor until its first full paint, and one tick of
+// the display timer with everything it shows moving (readouts, shades, lamps)
+// or standing still, including the painting the tick causes (the software
+// renderer, as the window's own repaints use it). Scales 1.0 and 1.5. Needs a
+// display for the framework's GUI (run under xvfb-run).
+
+#include <benchmark/benchmark.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "editor/window/OrvanaAudioProcessorEditor.h"
+#include "engine/OrvanaAudioProcessor.h"
+#include "parameters/ParameterIds.h"
+
+#include <memory>
+
+namespace
+{
+void initialiseGui()
+{
+    // Kept for the whole run; the process ends with it.
+    static auto* gui = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused (gui);
+}
+
+orvana::EngineReadouts& writableReadouts (OrvanaAudioProcessor& p)
+{
+    // The benchmark publishes what the audio thread would.
+    return const_cast<orvana::EngineReadouts&> (p.getReadouts());
+}
+
+std::unique_ptr<OrvanaAudioProcessorEditor> openEditor (OrvanaAudioProcessor& p, double scale)
+{
+    p.getValueTreeState().state.setProperty (StateIds::editorscale, scale, nullptr);
+    return std::unique_ptr<OrvanaAudioProcessorEditor> (static_cast<OrvanaAudioProcessorEditor*> (p.createEditor()));
+}
+
+// Counts the repaints that reach the view (it owns the spy while installed).
+struct RepaintCounter final : juce::CachedComponentImage
+{
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { ++count; return true; }
+    bool invalidate (const juce::Rectangle<int>&) override { ++count; return true; }
+    void releaseResources() override {}
+    int count = 0;
+};
+
+//==============================================================================
+void BM_EditorOpenToFirstPaint (benchmark::State& state)
+{
+    initialiseGui();
+    const double scale = (double) state.range (0) / 100.0;
+    auto processor = std::make_unique<OrvanaAudioProcessor>();
+
+    for (auto _ : state)
+    {
+        auto editor = openEditor (*processor, scale);
+        auto image = editor->createComponentSnapshot (editor->getLocalBounds());
+        benchmark::DoNotOptimize (image.getPixelAt (0, 0));
+        state.PauseTiming();
+        editor.reset();
+        state.ResumeTiming();
+    }
+    state.counters["width"] = (double) openEditor (*processor, scale)->getWidth();
+}
+
+// Collects the regions the window is asked to repaint (the editor owns it
+// while installed).
+struct DirtyRegions final : juce::CachedComponentImage
+{
+    explicit DirtyRegions (juce::Component& c) : component (c) {}
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { regions.add (component.getLocalBounds()); return true; }
+    bool invalidate (const juce::Rectangle<int>& r) override { regions.add (r); return true; }
+    void releaseResources() override {}
+    juce::Component& component;
+    juce::RectangleList<int> regions;
+};
+
+// Runs a tick and paints what it asked for, in window pixels, as the window's
+// own repaint does: the whole component tree into the window's image, clipped
+// to the dirty regions. Returns the number of pixels painted.
+double tickAndPaint (OrvanaAudioProcessorEditor& editor, juce::Image& window)
+{
+    auto* dirty = new DirtyRegions (editor);
+    editor.setCachedComponentImage (dirty);
+    dirty->regions.clear();
+    editor.getView().timerCallback();
+    const auto regions = dirty->regions;
+    editor.setCachedComponentImage (nullptr);
+    if (regions.isEmpty())
+        return 0.0;
+
+    juce::Graphics g (window);
+    g.reduceClipRegion (regions);
+    editor.paintEntireComponent (g, true);
+    double pixels = 0.0;
+    for (const auto& r : regions)
+        pixels += (double) r.getWidth() * (double) r.getHeight();
+    return pixels;
+}
+
+// One tick with every display moving: the pitch readouts change on every
+// refresh, all four shades rise and decay, the lamps go on and off; then the
+// window paints what the tick asked for.
+void BM_TimerTickBusy (benchmark::State& state)
+{
+    initialiseGui();
+    const double scale = (double) state.range (0) / 100.0;
+    auto processor = std::make_unique<OrvanaAudioProcessor>();
+    auto editor = openEditor (*processor, scale);
+    editor->setVisible (true); // as in a host's window, so repaints reach it
+    auto& r = writableReadouts (*processor);
+    processor->getValueTreeState().state.setProperty (StateIds::vcotype, 3, nullptr);
+    editor->getView().updateFromState();
+
+    juce::Image window (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+    int tick = 0;
+    double paintedPixels = 0.0;
+    for (auto _ : state)
+    {
+        ++tick;
+        for (int i = 0; i < 4; ++i)
+        {
+            r.voiceFrequencies[(size_t) i].store (110.0f * (float) (1 + i) + (float) (tick % 7) * 13.0f);
+            r.busPeaks[(size_t) i].store ((tick + i) % 4 == 0 ? 0.9f : 0.0f);
+        }
+        r.outputGain.store (tick % 2 == 0 ? 0.45f : 1.0f);
+        paintedPixels += tickAndPaint (*editor, window);
+    }
+    state.counters["pixels"] = benchmark::Counter (paintedPixels, benchmark::Counter::kAvgIterations);
+}
+
+// A full repaint of the window, for scale.
+void BM_FullRepaint (benchmark::State& state)
+{
+    initialiseGui();
+    const double scale = (double) state.range (0) / 100.0;
+    auto processor = std::make_unique<OrvanaAudioProcessor>();
+    auto editor = openEditor (*processor, scale);
+    for (auto _ : state)
+    {
+        auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+        benchmark::DoNotOptimize (image.getPixelAt (0, 0));
+    }
+}
+
+// One tick with nothing changing: it must repaint nothing.
+void BM_TimerTickIdle (benchmark::State& state)
+{
+    initialiseGui();
+    const double scale = (double) state.range (0) / 100.0;
+    auto processor = std::make_unique<OrvanaAudioProcessor>();
+    auto editor = openEditor (*processor, scale);
+    auto& view = editor->getView();
+    for (int i = 0; i < 50; ++i)
+        view.timerCallback();
+
+    auto* counter = new RepaintCounter();
+    view.setCachedComponentImage (counter);
+    counter->count = 0;
+    std::int64_t ticks = 0;
+    for (auto _ : state)
+    {
+        view.timerCallback();
+        ++ticks;
+    }
+    state.counters["repaints"] = (double) counter->count;
+    state.counters["ticks"] = (double) ticks;
+    view.setCachedComponentImage (nullptr);
+}
+} // namespace
+
+BENCHMARK (BM_EditorOpenToFirstPaint)->Arg (100)->Arg (150)->Unit (benchmark::kMillisecond)->Iterations (20);
+BENCHMARK (BM_TimerTickBusy)->Arg (100)->Arg (150)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_FullRepaint)->Arg (100)->Arg (150)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_TimerTickIdle)->Arg (100)->Arg (150)->Unit (benchmark::kMicrosecond);
