@@ -3,12 +3,11 @@
 #include <BinaryData.h>
 
 #include <array>
-#include <mutex>
 
 // The window names three typefaces; each is an open face from the module's
 // binary data: "Verdana" is DejaVu Sans, "Consolas" DejaVu Sans Mono and
 // "Arial Narrow" Liberation Sans Narrow. A typeface is made the first time it
-// is asked for and kept for the life of the module.
+// is asked for and kept until the framework shuts down.
 namespace orvana::editor::fonts
 {
 namespace
@@ -45,7 +44,7 @@ namespace
 
     Family familyOf (const juce::String& name)
     {
-        if (name == names::consolas || name == "DejaVu Sans Mono")
+        if (name == names::consolas || name == "DejaVu Sans Mono" || name == juce::Font::getDefaultMonospacedFontName())
             return mono;
         if (name == names::arialNarrow || name == "Liberation Sans Narrow")
             return narrow;
@@ -68,32 +67,39 @@ namespace
         return 0;
     }
 
-    struct Typefaces
+    // The typefaces made so far; released with the framework's other
+    // singletons when it shuts down, and made again if asked for afterwards.
+    class Typefaces : public juce::DeletedAtShutdown
     {
-        std::mutex lock;
+    public:
+        ~Typefaces() override { clearSingletonInstance(); }
+
+        juce::Typeface::Ptr get (Family family, int style)
+        {
+            const juce::ScopedLock hold (lock);
+            auto& slot = made[(size_t) family][(size_t) style];
+            if (slot == nullptr)
+            {
+                const auto& face = faces[(size_t) family][(size_t) style];
+                slot = juce::Typeface::createSystemTypefaceFor (face.data, (size_t) face.size);
+            }
+            return slot;
+        }
+
+        JUCE_DECLARE_SINGLETON (Typefaces, false)
+
+    private:
+        juce::CriticalSection lock;
         std::array<std::array<juce::Typeface::Ptr, 4>, 3> made;
     };
 
-    Typefaces& typefaces()
-    {
-        static Typefaces instance;
-        return instance;
-    }
+    JUCE_IMPLEMENT_SINGLETON (Typefaces)
 } // namespace
 
 juce::Typeface::Ptr typeface (const juce::String& name, int styleFlags)
 {
     const auto family = familyOf (name);
-    const auto style = availableStyle (family, styleIndex (styleFlags));
-    auto& all = typefaces();
-    const std::scoped_lock hold (all.lock);
-    auto& slot = all.made[(size_t) family][(size_t) style];
-    if (slot == nullptr)
-    {
-        const auto& face = faces[(size_t) family][(size_t) style];
-        slot = juce::Typeface::createSystemTypefaceFor (face.data, (size_t) face.size);
-    }
-    return slot;
+    return Typefaces::getInstance()->get (family, availableStyle (family, styleIndex (styleFlags)));
 }
 
 juce::Font font (const juce::String& name, float height, int styleFlags)

@@ -136,6 +136,7 @@ TEST (Fonts, ResolveMapsTheFontsOfStockWidgetsOntoTheEmbeddedFaces)
         { juce::Font ("Verdana", "Regular", 12.0f), "DejaVu Sans", false, false },
         { juce::Font ("Verdana", 12.0f, bold), "DejaVu Sans", true, false },
         { juce::Font ("Consolas", 13.0f, plain), "DejaVu Sans Mono", false, false },
+        { juce::Font (juce::Font::getDefaultMonospacedFontName(), 11.0f, plain), "DejaVu Sans Mono", false, false },
         { juce::Font ("Arial Narrow", 13.0f, bold | italic), "Liberation Sans Narrow", true, true },
         { juce::Font ("No Such Face", 9.0f, italic), "DejaVu Sans", false, true },
     };
