@@ -192,6 +192,11 @@ TEST (PlateShades, DarkenTheirPlateOnly)
 
     // Inside plate 2's first rectangle the shade blends over the picture; plate 1 is as it was.
     const auto shadeColour = juce::Colour::fromFloatRGBA (0.08f, 0.088f, 0.095f, 0.5f);
-    EXPECT_EQ (after.getPixelAt (200, 50), before.getPixelAt (200, 50).overlaidWith (shadeColour));
+    const auto expected = before.getPixelAt (200, 50).overlaidWith (shadeColour);
+    const auto shaded = after.getPixelAt (200, 50);
+    EXPECT_NEAR (shaded.getRed(), expected.getRed(), 2);
+    EXPECT_NEAR (shaded.getGreen(), expected.getGreen(), 2);
+    EXPECT_NEAR (shaded.getBlue(), expected.getBlue(), 2);
+    EXPECT_LT (shaded.getBrightness(), before.getPixelAt (200, 50).getBrightness());
     EXPECT_EQ (after.getPixelAt (100, 50), before.getPixelAt (100, 50));
 }

@@ -341,8 +341,8 @@ TEST (EditorView, ATickRepaintsOnlyWhatChanged)
         v.timerCallback();
     EXPECT_EQ (spy.count(), 0) << spy.area().toString();
 
-    // One lamp goes out: only the lamps' area is repainted.
-    r.outputGain.store (0.75f);
+    // One more lamp lights: only the lamps' area is repainted.
+    r.outputGain.store (0.65f);
     v.timerCallback();
     EXPECT_GT (spy.count(), 0);
     const auto lamps = juce::Rectangle<int> (1117, 286, 3, 31);
