@@ -44,17 +44,19 @@ struct TemporaryPresetFolders
     }
 };
 
-/** Writes a file, creating its folders. */
-inline void writeFile (const juce::File& file, const juce::String& text)
-{
-    file.getParentDirectory().createDirectory();
-    file.replaceWithText (text, false, false, nullptr);
-}
-
+/** Writes a file (an empty one too), creating its folders. */
 inline void writeBytes (const juce::File& file, const void* data, size_t size)
 {
     file.getParentDirectory().createDirectory();
-    file.replaceWithData (data, size);
+    file.deleteFile();
+    file.create();
+    if (size > 0)
+        file.replaceWithData (data, size);
+}
+
+inline void writeFile (const juce::File& file, const juce::String& text)
+{
+    writeBytes (file, text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
 /** Every folder and file below a folder, with each file's bytes: two equal
