@@ -136,6 +136,8 @@ public:
     int filterType = 1;
 
 private:
+    orvana::editor::DrawnSizePictures drawnPictures;
+
     JUCE_DECLARE_NON_COPYABLE (Vx_FilterButtonLF)
 };
 
@@ -152,6 +154,8 @@ public:
     juce::Image pictureOn, pictureOff;
 
 private:
+    orvana::editor::DrawnSizePictures drawnPictures;
+
     JUCE_DECLARE_NON_COPYABLE (Vx_FilterSwitchLF)
 };
 

@@ -120,6 +120,8 @@ public:
     bool modActive = false;
 
 private:
+    orvana::editor::DrawnSizePictures drawnPictures;
+
     JUCE_DECLARE_NON_COPYABLE (Vx_OrvMediumRotaryLF)
 };
 
@@ -141,6 +143,8 @@ public:
     bool modActive = false;
 
 private:
+    orvana::editor::DrawnSizePictures drawnPictures;
+
     JUCE_DECLARE_NON_COPYABLE (Vx_OrvSmallRotaryLF)
 };
 
@@ -157,5 +161,7 @@ public:
     juce::Image dialPicture;
 
 private:
+    orvana::editor::DrawnSizePictures drawnPictures;
+
     JUCE_DECLARE_NON_COPYABLE (Vx_OrvMediumRotaryBPMLF)
 };

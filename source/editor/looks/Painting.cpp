@@ -2,6 +2,7 @@
 
 #include "editor/looks/Fonts.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvana::editor
@@ -104,6 +105,34 @@ void paint (juce::Graphics& g, const juce::Image& picture, const PictureMark& ma
     g.setOpacity (1.0f);
     g.drawImage (picture, d.getX(), d.getY(), d.getWidth(), d.getHeight(),
                  s.getX(), s.getY(), s.getWidth(), s.getHeight());
+}
+
+void DrawnSizePictures::paint (juce::Graphics& g, const juce::Image& picture, const PictureMark& mark)
+{
+    const bool unscaled = std::abs (g.getInternalContext().getPhysicalPixelScaleFactor() - 1.0f) < 1.0e-3f;
+    if (! unscaled || ! picture.isValid() || mark.destination.isEmpty() || ! picture.getBounds().contains (mark.source))
+    {
+        orvana::editor::paint (g, picture, mark);
+        return;
+    }
+
+    const auto size = mark.destination.withZeroOrigin();
+    auto found = std::find_if (copies.begin(), copies.end(), [&] (const Copy& c) {
+        return c.picture == picture && c.source == mark.source && c.size == size;
+    });
+    if (found == copies.end())
+    {
+        // The framework's own resampling, done once.
+        juce::Image copy (juce::Image::ARGB, size.getWidth(), size.getHeight(), true);
+        {
+            juce::Graphics target (copy);
+            orvana::editor::paint (target, picture, { size, mark.source });
+        }
+        copies.push_back ({ picture, copy, mark.source, size });
+        found = std::prev (copies.end());
+    }
+    g.setOpacity (1.0f);
+    g.drawImageAt (found->copy, mark.destination.getX(), mark.destination.getY());
 }
 
 int nearestWhole (double value) noexcept

@@ -130,6 +130,25 @@ void paint (juce::Graphics&, const OutlineMark&);
 /** Draws nothing for an invalid picture (one that has not been embedded). */
 void paint (juce::Graphics&, const juce::Image&, const PictureMark&);
 
+/** Keeps the pictures a look draws also at their drawn size: where the window
+    draws at a physical scale of 1, that copy is blended pixel for pixel instead
+    of resampling the twice-as-large picture on every repaint (the display timer
+    repaints dozens of knobs every 50 ms). At other scales the picture itself is
+    drawn. The copies are made on first use; one per picture and size. */
+class DrawnSizePictures
+{
+public:
+    void paint (juce::Graphics&, const juce::Image& picture, const PictureMark&);
+
+private:
+    struct Copy
+    {
+        juce::Image picture, copy;
+        juce::Rectangle<int> source, size;
+    };
+    std::vector<Copy> copies;
+};
+
 /** The nearest whole number, halves away from zero, of a value clamped to
     ±1e6 first (a value a look turns into an index or a number); 0 for NaN. */
 int nearestWhole (double value) noexcept;

@@ -149,6 +149,8 @@ public:
     bool modActive = false;
 
 private:
+    orvana::editor::DrawnSizePictures drawnPictures;
+
     JUCE_DECLARE_NON_COPYABLE (Vx_GranRotarySliderLF)
 };
 
@@ -165,6 +167,8 @@ public:
     bool modActive = false;
 
 private:
+    orvana::editor::DrawnSizePictures drawnPictures;
+
     JUCE_DECLARE_NON_COPYABLE (Vx_PhaseRotarySliderLF)
 };
 
@@ -182,6 +186,8 @@ public:
     bool modActive = false;
 
 private:
+    orvana::editor::DrawnSizePictures drawnPictures;
+
     JUCE_DECLARE_NON_COPYABLE (Vx_AMShapeRotarySliderLF)
 };
 
@@ -198,6 +204,8 @@ public:
     bool modActive = false;
 
 private:
+    orvana::editor::DrawnSizePictures drawnPictures;
+
     JUCE_DECLARE_NON_COPYABLE (Vx_OscShapeRotarySliderLF)
 };
 
