@@ -22,14 +22,6 @@ const Expected expectedSet[] {
     { "Grain Cloud", "Granular" },     { "Minor Seventh Stack", "Chords" }, { "MPE Breath Pad", "MPE" },
     { "Quadrature Tremolo", "AM" },    { "Three Filter Sweep", "Filters" },
 };
-
-float peak (const std::vector<float>& v)
-{
-    float m = 0.0f;
-    for (float x : v)
-        m = std::max (m, std::abs (x));
-    return m;
-}
 } // namespace
 
 TEST (FactoryPresets, AnOverviewHoldsOnePresetForEachSideOfTheInstrument)

@@ -6,7 +6,10 @@
 #include "parameters/ParameterIds.h"
 #include "presets/library/PresetFolders.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <vector>
 
 namespace orvana::test
 {
@@ -85,6 +88,15 @@ inline juce::String stateText (OrvanaAudioProcessor& p)
 inline juce::String setting (OrvanaAudioProcessor& p, const juce::Identifier& key)
 {
     return p.getValueTreeState().state[key].toString();
+}
+
+/** The largest magnitude of a signal. */
+inline float peak (const std::vector<float>& signal)
+{
+    float m = 0.0f;
+    for (float x : signal)
+        m = std::max (m, std::abs (x));
+    return m;
 }
 
 /** Records the values one root setting takes, as an editor's listener on

@@ -10,7 +10,7 @@ namespace
 {
 // How much of a file the scan reads first: the root start tag of a preset
 // takes about 1 KB.
-constexpr int typeTagPrefixBytes = 8192;
+constexpr int typeTagPrefixBytes = 2048;
 
 // The framework's parser, working on UTF-8 bytes, counts these as blanks.
 bool isBlank (char c) { return c == ' ' || (c >= 9 && c <= 13); }
@@ -85,10 +85,8 @@ public:
             {
                 if (std::strncmp (p + 2, "[CDATA[", 7) != 0)
                     return XmlShape::refused;
-                const char* end = std::strstr (p + 9, "]]>");
-                if (end == nullptr)
+                if (! skipPast (9, "]]>"))
                     return XmlShape::cut;
-                p = end + 3;
                 continue;
             }
             if (const auto r = startTag (opened); r != XmlShape::fine)
@@ -106,27 +104,18 @@ private:
         {
             while (isBlank (*p))
                 ++p;
-            if (p[0] != '<')
+            if (atComment())
+            {
+                if (! skipPast (4, "-->"))
+                    return XmlShape::cut;
+                continue;
+            }
+            if (p[0] != '<' || p[1] != '?')
                 return XmlShape::fine;
-            if (p[1] == '!' && p[2] == '-' && p[3] == '-')
-            {
-                const char* end = std::strstr (p + 4, "-->");
-                if (end == nullptr)
-                    return XmlShape::cut;
-                p = end + 3;
-                continue;
-            }
-            if (p[1] == '?')
-            {
-                if (! instructionsAllowed)
-                    return XmlShape::refused;
-                const char* end = std::strstr (p + 2, "?>");
-                if (end == nullptr)
-                    return XmlShape::cut;
-                p = end + 2;
-                continue;
-            }
-            return XmlShape::fine;
+            if (! instructionsAllowed)
+                return XmlShape::refused;
+            if (! skipPast (2, "?>"))
+                return XmlShape::cut;
         }
     }
 
@@ -215,18 +204,14 @@ private:
                     return r;
                 continue;
             }
-            if (c == '<')
+            if (atComment())
             {
-                if (p[1] == '!' && p[2] == '-' && p[3] == '-')
-                {
-                    const char* end = std::strstr (p + 4, "-->");
-                    if (end == nullptr)
-                        return XmlShape::cut;
-                    p = end + 3;
-                    continue;
-                }
-                return XmlShape::fine;
+                if (! skipPast (4, "-->"))
+                    return XmlShape::cut;
+                continue;
             }
+            if (c == '<')
+                return XmlShape::fine;
             ++p;
         }
     }
@@ -270,6 +255,19 @@ private:
             return XmlShape::refused;
         ++p;
         return XmlShape::fine;
+    }
+
+    bool atComment() const noexcept { return p[0] == '<' && p[1] == '!' && p[2] == '-' && p[3] == '-'; }
+
+    // Moves past the first `terminator` found from `offset` bytes on; false
+    // when the text ends first.
+    bool skipPast (size_t offset, const char* terminator) noexcept
+    {
+        const char* end = std::strstr (p + offset, terminator);
+        if (end == nullptr)
+            return false;
+        p = end + std::strlen (terminator);
+        return true;
     }
 
     const char* p;

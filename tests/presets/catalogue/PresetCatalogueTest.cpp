@@ -71,13 +71,28 @@ int rowOf (const presets::PresetCatalogue& c, const juce::String& name, Category
             return r;
     return -1;
 }
+
+presets::PresetCatalogue scanned (const presets::PresetFolders& folders)
+{
+    presets::PresetCatalogue catalogue (folders);
+    catalogue.scan();
+    return catalogue;
+}
+
+// The collection, scanned, with the rows the tests pick.
+class ScannedCollection : public ::testing::Test
+{
+protected:
+    Collection collection;
+    const presets::PresetCatalogue catalogue = scanned (collection.folders);
+    const int factoryShared = rowOf (catalogue, "Shared", CategoryKind::factory);
+    const int userShared = rowOf (catalogue, "Shared", CategoryKind::user);
+    const int mine = rowOf (catalogue, "mine", CategoryKind::user);
+};
 } // namespace
 
-TEST (PresetCatalogue, CategoriesAndPresetsInFolderOrderFactoryFirst)
+TEST_F (ScannedCollection, CategoriesAndPresetsInFolderOrderFactoryFirst)
 {
-    Collection collection;
-    presets::PresetCatalogue catalogue (collection.folders);
-    catalogue.scan();
 
     EXPECT_EQ (catalogue.categoryList(), list ({ "All", ".hidden", "An Overview", "Pad 10", "Pad 2", "Shared", "mine", "Shared" }));
     const auto& tree = catalogue.getTree();
@@ -103,12 +118,8 @@ TEST (PresetCatalogue, CategoriesAndPresetsInFolderOrderFactoryFirst)
     EXPECT_EQ (tags, list ({ "Nameless", "", "All", "", "Keys 2", "pad", "Pad", "Keys 10" }));
 }
 
-TEST (PresetCatalogue, TheThreeLists)
+TEST_F (ScannedCollection, TheThreeLists)
 {
-    Collection collection;
-    presets::PresetCatalogue catalogue (collection.folders);
-    catalogue.scan();
-    const int mine = rowOf (catalogue, "mine", CategoryKind::user);
     ASSERT_EQ (mine, 6);
 
     // Tags: distinct with case, natural order, "All" first; a tag that is
@@ -141,14 +152,8 @@ TEST (PresetCatalogue, TheThreeLists)
     EXPECT_EQ (catalogue.tagList (99), list ({ "All" }));
 }
 
-TEST (PresetCatalogue, LookUpsForLoadingSavingAndDeleting)
+TEST_F (ScannedCollection, LookUpsForLoadingSavingAndDeleting)
 {
-    Collection collection;
-    presets::PresetCatalogue catalogue (collection.folders);
-    catalogue.scan();
-    const int factoryShared = rowOf (catalogue, "Shared", CategoryKind::factory);
-    const int userShared = rowOf (catalogue, "Shared", CategoryKind::user);
-    const int mine = rowOf (catalogue, "mine", CategoryKind::user);
 
     EXPECT_EQ (catalogue.categoryName (0), "All");
     EXPECT_EQ (catalogue.categoryName (-1), "");
@@ -178,14 +183,8 @@ TEST (PresetCatalogue, LookUpsForLoadingSavingAndDeleting)
     EXPECT_TRUE (presets::loadPreset (p, catalogue.presetFile (mine, "Preset 2"), "Preset 2"));
 }
 
-TEST (PresetCatalogue, DeleteReachesOnlyAListedPresetOfTheSelectedUserCategory)
+TEST_F (ScannedCollection, DeleteReachesOnlyAListedPresetOfTheSelectedUserCategory)
 {
-    Collection collection;
-    presets::PresetCatalogue catalogue (collection.folders);
-    catalogue.scan();
-    const int factoryShared = rowOf (catalogue, "Shared", CategoryKind::factory);
-    const int userShared = rowOf (catalogue, "Shared", CategoryKind::user);
-    const int mine = rowOf (catalogue, "mine", CategoryKind::user);
     const auto before = snapshotTree (collection.root.get());
 
     // Factory rows, "All", no row, names not listed in the row (stale or
@@ -205,8 +204,8 @@ TEST (PresetCatalogue, DeleteReachesOnlyAListedPresetOfTheSelectedUserCategory)
     EXPECT_TRUE (collection.folders.factory.getChildFile ("Shared/Same.qmpreset").exists());
     EXPECT_TRUE (collection.folders.user.getChildFile ("Shared").isDirectory());
 
-    catalogue.scan();
-    EXPECT_EQ (catalogue.categoryList(), list ({ "All", ".hidden", "An Overview", "Pad 10", "Pad 2", "Shared", "mine" }));
+    EXPECT_EQ (scanned (collection.folders).categoryList(),
+               list ({ "All", ".hidden", "An Overview", "Pad 10", "Pad 2", "Shared", "mine" }));
 }
 
 TEST (PresetCatalogue, EmptyOrMissingFoldersGiveOnlyAll)

@@ -1,7 +1,8 @@
 // Mutated preset files, seeded and bounded: the scan and the load never crash,
 // and a load either takes the whole file or changes nothing.
 //
-// ORVANA_PRESET_FUZZ_ITERATIONS runs more mutants than the default.
+// ORVANA_PRESET_FUZZ_ITERATIONS runs more mutants than the default, and
+// ORVANA_PRESET_FUZZ_SEED other ones.
 
 #include <gtest/gtest.h>
 
@@ -19,10 +20,10 @@ namespace presets = orvana::presets;
 
 namespace
 {
-int iterations()
+int fromEnvironment (const char* name, int fallback)
 {
-    const auto text = juce::SystemStats::getEnvironmentVariable ("ORVANA_PRESET_FUZZ_ITERATIONS", {});
-    return text.isNotEmpty() ? juce::jmax (1, text.getIntValue()) : 240;
+    const auto text = juce::SystemStats::getEnvironmentVariable (name, {});
+    return text.isNotEmpty() ? text.getIntValue() : fallback;
 }
 
 juce::String pick (std::mt19937& rng, std::initializer_list<const char*> choices)
@@ -121,7 +122,7 @@ std::vector<float> parameterValues (OrvanaAudioProcessor& p)
 
 TEST (PresetFuzz, MutatedFilesNeverCrashAndLoadWholeOrNotAtAll)
 {
-    std::mt19937 rng (20240611);
+    std::mt19937 rng ((std::mt19937::result_type) fromEnvironment ("ORVANA_PRESET_FUZZ_SEED", 20240611));
 
     // Seeds: a fresh state and an edited one with markup in its texts.
     std::vector<std::unique_ptr<juce::XmlElement>> seeds;
@@ -142,7 +143,7 @@ TEST (PresetFuzz, MutatedFilesNeverCrashAndLoadWholeOrNotAtAll)
     target.prepareToPlay (48000.0, 256);
     int loaded = 0, refused = 0;
 
-    for (int i = 0, count = iterations(); i < count; ++i)
+    for (int i = 0, count = juce::jmax (1, fromEnvironment ("ORVANA_PRESET_FUZZ_ITERATIONS", 240)); i < count; ++i)
     {
         const auto& seed = *seeds[(size_t) uniform (rng, 0, (int) seeds.size() - 1)];
         const auto bytes = uniform (rng, 0, 1) ? mutateBytes (presets::presetFileText (seed).toStdString(), rng)

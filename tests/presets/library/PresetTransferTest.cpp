@@ -30,14 +30,6 @@ juce::String presetText (const std::function<void (OrvanaAudioProcessor&)>& edit
     edit (source);
     return presets::presetFileText (*source.getValueTreeState().copyState().createXml());
 }
-
-float peak (const std::vector<float>& v)
-{
-    float m = 0.0f;
-    for (float x : v)
-        m = std::max (m, std::abs (x));
-    return m;
-}
 } // namespace
 
 TEST (PresetTransfer, SaveWritesTheStateAndTakesTheNameAndTag)
