@@ -347,7 +347,7 @@ std::optional<juce::String> readPresetText (const juce::File& file, juce::int64 
     if (! in.openedOk())
         return std::nullopt;
     juce::MemoryBlock data;
-    in.readIntoMemoryBlock (data, (ssize_t) maxBytes + 1);
+    in.readIntoMemoryBlock (data, (juce::pointer_sized_int) maxBytes + 1);
     if ((juce::int64) data.getSize() > maxBytes)
         return std::nullopt;
     return textFromBytes (static_cast<const char*> (data.getData()), data.getSize());
@@ -395,7 +395,7 @@ juce::String readPresetTypeTag (const juce::File& file)
 
         // The start tag runs on past the first bytes: read the rest of the
         // file, within the size limit.
-        in.readIntoMemoryBlock (data, (ssize_t) (maximumPresetFileBytes - (juce::int64) data.getSize()) + 1);
+        in.readIntoMemoryBlock (data, (juce::pointer_sized_int) (maximumPresetFileBytes - (juce::int64) data.getSize()) + 1);
         if ((juce::int64) data.getSize() > maximumPresetFileBytes)
             return {};
     }

@@ -5,10 +5,13 @@
 #include "presets/PresetTestSupport.h"
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 using namespace orvana::test;
 namespace presets = orvana::presets;
 
+#if JUCE_LINUX
 namespace
 {
 // Points HOME elsewhere for the life of the scope.
@@ -34,7 +37,6 @@ private:
 };
 } // namespace
 
-#if JUCE_LINUX
 TEST (PresetFolders, UserFolderIsMadeUnderTheHomeConfigFolder)
 {
     TemporaryFolder home;
