@@ -122,3 +122,13 @@ TEST (EditorRender, OverlaysOverTheWindow)
     orvana::test::saveArtefact (matrix, "editor-window-matrix");
     EXPECT_TRUE (v.getModMatrixWindow().isVisible());
 }
+
+TEST (EditorRender, TheTuningLabelIsOrangeWhileAMasterIsPresent)
+{
+    EditorInstance instance;
+    const_cast<orvana::EngineReadouts&> (instance.processor->getReadouts()).tuningMasterPresent.store (true);
+    auto& editor = instance.open();
+    Rendered r { orvana::test::snapshot (editor), 1.0f };
+    EXPECT_GT (r.count (view::tuningLabel, [] (juce::Colour c) { return near (c, orange, 40); }), 10);
+    EXPECT_EQ (r.count (view::tuningLabel, [] (juce::Colour c) { return near (c, slate, 20); }), 0);
+}
