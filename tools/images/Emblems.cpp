@@ -20,15 +20,15 @@ namespace
         float cableX, cableTop;         // the strip the transducer and cable take
     };
 
-    // Matches the level shades the plates view lays over this picture: each
-    // plate is covered but for its transducer and cable.
-    constexpr Plate plates[4] {
-        { 43.0f, 147.0f, 220.0f, 65.5f, 130.0f },
-        { 176.0f, 281.0f, 216.0f, 205.5f, 126.0f },
-        { 311.0f, 416.0f, 212.0f, 383.0f, 132.0f },
-        { 445.0f, 550.0f, 214.0f, 519.0f, 134.0f },
-    };
-    constexpr float plateTop = 8.0f;
+    // Each plate lies under the three level shades the plates view lays over
+    // this picture; the gap the shades leave is its transducer and cable.
+    Plate plateUnderShades (int index)
+    {
+        const auto& shades = orvana::editor::layout::readouts::plateShades[index];
+        return { (float) shades[0].x, (float) shades[0].right(), (float) shades[2].bottom(),
+                 0.5f * (float) (shades[1].right() + shades[2].x), (float) shades[1].y };
+    }
+    const float plateTop = (float) orvana::editor::layout::readouts::plateShades[0][0].y;
 
     juce::Path slitPath (int index, const Plate& p)
     {
@@ -194,13 +194,14 @@ void platesBack (juce::Graphics& g, float, float)
 {
     juce::Random grain (0x0b7a7e5);
     for (int i = 0; i < 4; ++i)
-        plate (g, i, plates[i], grain);
+        plate (g, i, plateUnderShades (i), grain);
 }
 
 void plateLight (juce::Graphics& g, float, float)
 {
-    for (const auto& p : plates)
+    for (int i = 0; i < 4; ++i)
     {
+        const auto p = plateUnderShades (i);
         const juce::Rectangle<float> band { p.left + 0.5f, plateTop + 0.5f, p.right - p.left - 1.0f, 62.0f };
         g.setGradientFill (juce::ColourGradient::vertical (juce::Colours::white.withAlpha (0.3f), band.getY(),
                                                            juce::Colours::white.withAlpha (0.0f), band.getBottom()));
