@@ -140,8 +140,10 @@ TEST (BusStages, PlateDepthScalesItsPlateFromOneTwentiethToElevenTwentieths)
         ASSERT_GT (counted, 1000);
         EXPECT_NEAR (ratioSum / counted, 0.55 / 0.05, 1e-3);
         for (int k = 0; k < 4; ++k)
+        {
             if (k != bus)
                 EXPECT_EQ (deep[(size_t) k], shallow[(size_t) k]) << "bus " << k + 1 << " keeps its depth";
+        }
     }
 }
 
