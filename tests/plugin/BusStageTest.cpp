@@ -141,8 +141,9 @@ TEST (BusStages, PlateDepthScalesItsPlateFromOneTwentiethToElevenTwentieths)
         EXPECT_NEAR (ratioSum / counted, 0.55 / 0.05, 1e-3);
         for (int k = 0; k < 4; ++k)
         {
-            if (k != bus)
-                EXPECT_EQ (deep[(size_t) k], shallow[(size_t) k]) << "bus " << k + 1 << " keeps its depth";
+            if (k == bus)
+                continue;
+            EXPECT_EQ (deep[(size_t) k], shallow[(size_t) k]) << "bus " << k + 1 << " keeps its depth";
         }
     }
 }
