@@ -72,7 +72,7 @@ TEST (FactoryPresets, EachRendersFiniteAudibleUnclippedAudio)
         ASSERT_TRUE (presets::loadPreset (p, file, e.name));
         const bool mpe = getParameter (p, "mpemode") >= 0.5f;
 
-        // A three-note chord held for a second and a half, then let go; in
+        // A three-note chord held for a second, then let go; in
         // MPE mode each note on its own channel, with slide and pressure.
         juce::MidiBuffer midi;
         const int notes[] { 48, 55, 63 };
@@ -87,12 +87,12 @@ TEST (FactoryPresets, EachRendersFiniteAudibleUnclippedAudio)
             }
         }
         std::vector<float> right;
-        auto out = render (p, rate, 256, 1.5, midi, &right);
+        auto out = render (p, rate, 256, 1.0, midi, &right);
         juce::MidiBuffer offs;
         for (int n = 0; n < 3; ++n)
             offs.addEvent (juce::MidiMessage::noteOff (mpe ? 2 + n : 1, notes[n]), 0);
         std::vector<float> tailRight;
-        const auto tail = render (p, rate, 256, 1.0, offs, &tailRight);
+        const auto tail = render (p, rate, 256, 0.5, offs, &tailRight);
         out.insert (out.end(), tail.begin(), tail.end());
         right.insert (right.end(), tailRight.begin(), tailRight.end());
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace orvana::test
@@ -64,15 +65,20 @@ inline void writeFile (const juce::File& file, const juce::String& text)
 
 /** Every folder and file below a folder, with each file's bytes: two equal
     snapshots mean nothing was created, changed or removed. */
-inline std::map<juce::String, juce::MemoryBlock> snapshotTree (const juce::File& folder)
+inline std::map<juce::String, std::string> snapshotTree (const juce::File& folder)
 {
-    std::map<juce::String, juce::MemoryBlock> entries;
+    std::map<juce::String, std::string> entries;
     for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories))
     {
         const auto& file = entry.getFile();
-        juce::MemoryBlock bytes;
+        std::string bytes;
         if (! entry.isDirectory())
-            file.loadFileAsData (bytes);
+        {
+            juce::MemoryBlock data;
+            file.loadFileAsData (data);
+            if (data.getSize() > 0)
+                bytes.assign (static_cast<const char*> (data.getData()), data.getSize());
+        }
         entries[file.getRelativePathFrom (folder) + (entry.isDirectory() ? "/" : "")] = bytes;
     }
     return entries;
