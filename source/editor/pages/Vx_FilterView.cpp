@@ -15,6 +15,7 @@ Vx_FilterView::~Vx_FilterView() = default;
 
 void Vx_FilterView::updateTypeButtons() {}
 void Vx_FilterView::updateEnablement() {}
+void Vx_FilterView::setModActive (bool) {}
 void Vx_FilterView::setModValue (float) {}
 
 void Vx_FilterView::paint (juce::Graphics& g)

@@ -14,6 +14,8 @@ public:
     void updateTypeButtons();
     /** Enables the type buttons, FREQ and Q while the filter is on. */
     void updateEnablement();
+    /** Switches the FREQ knob's modulation ring on or off. */
+    void setModActive (bool active);
     /** Passes a modulation amount to the FREQ knob's ring. */
     void setModValue (float amount);
 

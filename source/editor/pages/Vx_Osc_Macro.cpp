@@ -10,6 +10,9 @@ Vx_Osc_Macro::Vx_Osc_Macro (juce::AudioProcessorValueTreeState& state)
 
 Vx_Osc_Macro::~Vx_Osc_Macro() = default;
 
+void Vx_Osc_Macro::setModActive (int, bool) {}
+void Vx_Osc_Macro::setModValue (int, float) {}
+
 void Vx_Osc_Macro::paint (juce::Graphics& g)
 {
     orvana::editor::paintPagePicture (g, pagePicture, getLocalBounds());

@@ -9,6 +9,10 @@ public:
     explicit Vx_Osc_Macro (juce::AudioProcessorValueTreeState& state);
     ~Vx_Osc_Macro() override;
 
+    /** Modulation rings: 0 shape slider, 1 FM depth, 2 FM frequency. */
+    void setModActive (int index, bool active);
+    void setModValue (int index, float value);
+
     void paint (juce::Graphics& g) override;
     void resized() override;
 

@@ -19,6 +19,9 @@ void Vx_Osc_Quad::setVcoType (int type)
     repaint();
 }
 
+void Vx_Osc_Quad::setModActive (int, bool) {}
+void Vx_Osc_Quad::setModValue (int, float) {}
+
 void Vx_Osc_Quad::paint (juce::Graphics& g)
 {
     orvana::editor::paintPagePicture (g, pagePicture, getLocalBounds());

@@ -16,6 +16,9 @@ public:
     void setVcoType (int type);
     /** The type last given to setVcoType (0 until the first call). */
     int getVcoType() const noexcept { return vcoType; }
+    /** Modulation ring: 0 the FLEX spread knob. */
+    void setModActive (int index, bool active);
+    void setModValue (int index, float value);
 
     void paint (juce::Graphics& g) override;
     void resized() override;

@@ -10,6 +10,9 @@ Vx_Plates_Macro::Vx_Plates_Macro (juce::AudioProcessorValueTreeState& state)
 
 Vx_Plates_Macro::~Vx_Plates_Macro() = default;
 
+void Vx_Plates_Macro::setModActive (int, bool) {}
+void Vx_Plates_Macro::setModValue (int, float) {}
+
 void Vx_Plates_Macro::paint (juce::Graphics& g)
 {
     orvana::editor::paintPagePicture (g, pagePicture, getLocalBounds());

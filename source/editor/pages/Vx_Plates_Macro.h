@@ -9,6 +9,10 @@ public:
     explicit Vx_Plates_Macro (juce::AudioProcessorValueTreeState& state);
     ~Vx_Plates_Macro() override;
 
+    /** Modulation rings: 0 mix, 1 plate decay, 2 metal cuts, 3 preamp drive. */
+    void setModActive (int index, bool active);
+    void setModValue (int index, float value);
+
     void paint (juce::Graphics& g) override;
     void resized() override;
 
