@@ -49,6 +49,35 @@ std::optional<OscView> oscViewFor (std::optional<int> oscViewType) noexcept;
     reads 0; a number that no int holds (NaN, infinity, beyond the int range)
     gives nothing. */
 std::optional<int> rootSetting (const juce::ValueTree& root, const juce::Identifier& key);
+
+/** Where the display timer shows a modulation target's amount: the control
+    whose ring it lights, through its page's ring operations. */
+struct ModulationRing
+{
+    /** The page (or filter strip) that carries the control. */
+    enum class Page { none, amMacro, granMacro, granQuad, platesMacro, platesQuad, oscMacro, oscQuad, filter1, filter2, filter3 };
+    /** When the ring follows the amount while something sounds. */
+    enum class Shown
+    {
+        never,          // no control shows the target
+        always,         // the filter strips
+        pageVisible,    // while its page is shown
+        flexSpread      // the oscillator quad page shown in FLEX: every amount, however small
+    };
+
+    int target = 0;
+    Page page = Page::none;
+    Shown shown = Shown::never;
+    /** The page's ring index (a filter strip has one ring). */
+    int index = 0;
+};
+
+/** The ring of modulation target 1..46; any other number has none. */
+ModulationRing modulationRingOf (int target) noexcept;
+
+/** Whether a sounding amount moves its ring: beyond ±0.001. A smaller one
+    leaves the ring as it is. */
+bool amountMovesRing (float amount) noexcept;
 } // namespace orvana::editor
 
 /** The editor's single child, always 1190 x 700 and scaled as a whole by the

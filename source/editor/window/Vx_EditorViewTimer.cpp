@@ -4,6 +4,7 @@
 #include "editor/window/Vx_EditorView.h"
 
 #include "engine/OrvanaAudioProcessor.h"
+#include "engine/modulation/ModTargetRanges.h"
 #include "parameters/ParameterIds.h"
 
 namespace
@@ -11,7 +12,161 @@ namespace
 // The pitch readouts refresh on every third tick (150 ms).
 constexpr int ticksPerReadout = 3;
 constexpr int firstFrequencyType = 3;
+
+//==============================================================================
+// The modulation rings: one row per target, in target order.
+using Ring = orvana::editor::ModulationRing;
+using Page = Ring::Page;
+using Shown = Ring::Shown;
+using T = orvana::ModTargetRanges::Target;
+
+constexpr int numTargets = orvana::ModTargetRanges::numTargets;
+constexpr float ringThreshold = 0.001f;
+constexpr int flexType = 4;
+
+constexpr std::array<Ring, numTargets> modulationRings {{
+    // target                        page               shown               ring index
+    { T::amDepth,                    Page::amMacro,     Shown::pageVisible, 0 }, // "DEPTH"
+    { T::amPhaseOffset,              Page::amMacro,     Shown::pageVisible, 1 }, // phase-offset slider
+    { T::amShape,                    Page::amMacro,     Shown::pageVisible, 2 }, // shape slider
+    { T::amRate,                     Page::amMacro,     Shown::pageVisible, 3 }, // "RATE"
+    { T::grainMix,                   Page::granMacro,   Shown::pageVisible, 0 }, // "MIX"
+    { T::grainRate,                  Page::granMacro,   Shown::pageVisible, 1 }, // "RATE"
+    { T::grainSize,                  Page::granMacro,   Shown::pageVisible, 2 }, // "GRAIN SIZE"
+    { T::grainPitch,                 Page::granMacro,   Shown::pageVisible, 3 }, // "PITCH"
+    { T::grainFeedback,              Page::granMacro,   Shown::pageVisible, 4 }, // "FEEDBACK"
+    { T::grainHopRandom,             Page::granMacro,   Shown::pageVisible, 5 }, // "RANDOMIZE"
+    { T::grainWindow,                Page::granMacro,   Shown::pageVisible, 6 }, // window slider
+    { T::platesMix,                  Page::platesMacro, Shown::pageVisible, 0 }, // "MIX"
+    { T::platesDecay,                Page::platesMacro, Shown::pageVisible, 1 }, // "PLATE DECAY"
+    { T::platesMetalCuts,            Page::platesMacro, Shown::pageVisible, 2 }, // "METAL CUTS"
+    { T::preampDrive,                Page::platesMacro, Shown::pageVisible, 3 }, // "PREAMP DRIVE"
+    { T::vcoShape,                   Page::oscMacro,    Shown::pageVisible, 0 }, // shape slider
+    { T::vcoFmDepth,                 Page::oscMacro,    Shown::pageVisible, 1 }, // "FM DEPTH"
+    { T::vcoFmFrequency,             Page::oscMacro,    Shown::pageVisible, 2 }, // "FM FREQ"
+    { T::mixerFilterFrequency,       Page::filter1,     Shown::always,      0 }, // "FREQ" of strip 1
+    { T::amFilterFrequency,          Page::filter2,     Shown::always,      0 }, // "FREQ" of strip 2
+    { T::granFilterFrequency,        Page::filter3,     Shown::always,      0 }, // "FREQ" of strip 3
+    { T::amBus2Phase,                Page::none,        Shown::never,       0 },
+    { T::amBus2Phase + 1,            Page::none,        Shown::never,       0 },
+    { T::amBus2Phase + 2,            Page::none,        Shown::never,       0 },
+    { T::grainBus1Size,              Page::granQuad,    Shown::pageVisible, 0 }, // "GRAIN SIZE" of bus 1..4
+    { T::grainBus1Size + 1,          Page::granQuad,    Shown::pageVisible, 1 },
+    { T::grainBus1Size + 2,          Page::granQuad,    Shown::pageVisible, 2 },
+    { T::grainBus1Size + 3,          Page::granQuad,    Shown::pageVisible, 3 },
+    { T::grainBus1Pitch,             Page::granQuad,    Shown::pageVisible, 4 }, // "PITCH" of bus 1..4
+    { T::grainBus1Pitch + 1,         Page::granQuad,    Shown::pageVisible, 5 },
+    { T::grainBus1Pitch + 2,         Page::granQuad,    Shown::pageVisible, 6 },
+    { T::grainBus1Pitch + 3,         Page::granQuad,    Shown::pageVisible, 7 },
+    { T::preampBus1Drive,            Page::platesQuad,  Shown::pageVisible, 0 }, // "DRIVE" of bus 1..4
+    { T::preampBus1Drive + 1,        Page::platesQuad,  Shown::pageVisible, 1 },
+    { T::preampBus1Drive + 2,        Page::platesQuad,  Shown::pageVisible, 2 },
+    { T::preampBus1Drive + 3,        Page::platesQuad,  Shown::pageVisible, 3 },
+    { T::platesBus1Decay,            Page::platesQuad,  Shown::pageVisible, 4 }, // "DECAY" of bus 1..4
+    { T::platesBus1Decay + 1,        Page::platesQuad,  Shown::pageVisible, 5 },
+    { T::platesBus1Decay + 2,        Page::platesQuad,  Shown::pageVisible, 6 },
+    { T::platesBus1Decay + 3,        Page::platesQuad,  Shown::pageVisible, 7 },
+    { T::vcoFreePitch1,              Page::none,        Shown::never,       0 },
+    { T::vcoFreePitch1 + 1,          Page::none,        Shown::never,       0 },
+    { T::vcoFreePitch1 + 2,          Page::none,        Shown::never,       0 },
+    { T::vcoFreePitch1 + 3,          Page::none,        Shown::never,       0 },
+    { T::vcoFreeGlobal,              Page::none,        Shown::never,       0 },
+    { T::vcoFlexSpread,              Page::oscQuad,     Shown::flexSpread,  0 }, // "SPREAD"
+}};
+
+constexpr bool rowsInTargetOrder()
+{
+    for (int i = 0; i < numTargets; ++i)
+        if (modulationRings[(size_t) i].target != i + 1)
+            return false;
+    return true;
+}
+static_assert (rowsInTargetOrder(), "one ring row per target, in target order");
+
+// The page components by ring page; null for none.
+juce::Component* pageOf (Vx_EditorView& v, Page page) noexcept
+{
+    switch (page)
+    {
+        case Page::amMacro: return &v.getAmMacroPage();
+        case Page::granMacro: return &v.getGranMacroPage();
+        case Page::granQuad: return &v.getGranQuadPage();
+        case Page::platesMacro: return &v.getPlatesMacroPage();
+        case Page::platesQuad: return &v.getPlatesQuadPage();
+        case Page::oscMacro: return &v.getOscMacroPage();
+        case Page::oscQuad: return &v.getOscQuadPage();
+        case Page::filter1: return &v.getFilterView (0);
+        case Page::filter2: return &v.getFilterView (1);
+        case Page::filter3: return &v.getFilterView (2);
+        case Page::none: break;
+    }
+    return nullptr;
+}
+
+bool ringFollowsAmounts (Vx_EditorView& v, const Ring& ring)
+{
+    switch (ring.shown)
+    {
+        case Shown::always: return true;
+        case Shown::pageVisible: return pageOf (v, ring.page)->isVisible();
+        case Shown::flexSpread: return v.getOscQuadPage().isVisible() && v.getOscQuadPage().getVcoType() == flexType;
+        case Shown::never: break;
+    }
+    return false;
+}
+
+// The ring operations of each page.
+void setRingActive (Vx_EditorView& v, const Ring& ring, bool active)
+{
+    switch (ring.page)
+    {
+        case Page::amMacro: v.getAmMacroPage().setModActive (ring.index, active); break;
+        case Page::granMacro: v.getGranMacroPage().setModActive (ring.index, active); break;
+        case Page::granQuad: v.getGranQuadPage().setModActive (ring.index, active); break;
+        case Page::platesMacro: v.getPlatesMacroPage().setModActive (ring.index, active); break;
+        case Page::platesQuad: v.getPlatesQuadPage().setModActive (ring.index, active); break;
+        case Page::oscMacro: v.getOscMacroPage().setModActive (ring.index, active); break;
+        case Page::oscQuad: v.getOscQuadPage().setModActive (ring.index, active); break;
+        case Page::filter1: v.getFilterView (0).setModActive (active); break;
+        case Page::filter2: v.getFilterView (1).setModActive (active); break;
+        case Page::filter3: v.getFilterView (2).setModActive (active); break;
+        case Page::none: break;
+    }
+}
+
+void setRingValue (Vx_EditorView& v, const Ring& ring, float amount)
+{
+    switch (ring.page)
+    {
+        case Page::amMacro: v.getAmMacroPage().setModValue (ring.index, amount); break;
+        case Page::granMacro: v.getGranMacroPage().setModValue (ring.index, amount); break;
+        case Page::granQuad: v.getGranQuadPage().setModValue (ring.index, amount); break;
+        case Page::platesMacro: v.getPlatesMacroPage().setModValue (ring.index, amount); break;
+        case Page::platesQuad: v.getPlatesQuadPage().setModValue (ring.index, amount); break;
+        case Page::oscMacro: v.getOscMacroPage().setModValue (ring.index, amount); break;
+        case Page::oscQuad: v.getOscQuadPage().setModValue (ring.index, amount); break;
+        case Page::filter1: v.getFilterView (0).setModValue (amount); break;
+        case Page::filter2: v.getFilterView (1).setModValue (amount); break;
+        case Page::filter3: v.getFilterView (2).setModValue (amount); break;
+        case Page::none: break;
+    }
+}
 } // namespace
+
+namespace orvana::editor
+{
+ModulationRing modulationRingOf (int target) noexcept
+{
+    if (target < 1 || target > numTargets)
+        return {};
+    return modulationRings[(size_t) (target - 1)];
+}
+
+bool amountMovesRing (float amount) noexcept
+{
+    return amount < -ringThreshold || amount > ringThreshold;
+}
+} // namespace orvana::editor
 
 void Vx_EditorView::timerCallback()
 {
@@ -36,9 +191,30 @@ void Vx_EditorView::refreshAfterRestore()
         updateFromState();
 }
 
-// The sound stage's handles follow "pan1".."pan4" and "pdepth1".."pdepth4"
-// (against lastPan and lastDepth); this comes with the output page's stage.
-void Vx_EditorView::mirrorSoundStage() {}
+// The sound stage's handles follow "pan1".."pan4" and "pdepth1".."pdepth4": a
+// value that differs from the one last pushed (lastPan, lastDepth) moves its
+// handle; an equal one (or one that is not a number) pushes nothing. The values
+// are the parameters' own: their copies in the state tree are refreshed by the
+// framework only every 20 to 500 ms, and automation is to move a handle on the
+// next tick.
+void Vx_EditorView::mirrorSoundStage()
+{
+    auto mirror = [this] (const juce::String (&ids)[4], std::array<float, 4>& last, void (Vx_Output::*push) (float, int))
+    {
+        for (int n = 1; n <= 4; ++n)
+        {
+            const float value = valueTreeState.getRawParameterValue (ids[n - 1])->load();
+            auto& pushed = last[(size_t) (n - 1)];
+            if (value < pushed || value > pushed)
+            {
+                (outputPage.*push) (value, n);
+                pushed = value;
+            }
+        }
+    };
+    mirror (ParameterIds::pan, lastPan, &Vx_Output::setPan);
+    mirror (ParameterIds::pdepth, lastDepth, &Vx_Output::setDepth);
+}
 
 void Vx_EditorView::updatePitchReadouts()
 {
@@ -79,7 +255,42 @@ void Vx_EditorView::updateGainLamps()
         gainLamps[(size_t) i].setLit (Vx_GainRedLight::litAt (i, gain));
 }
 
-// The source meters of the matrix and the rings of the modulated knobs while
-// something sounds, cleared once when it stops; this comes with the pages'
-// knobs and the matrix.
-void Vx_EditorView::showModulation() {}
+// While something sounds: the matrix's meters (when it is open) and the ring of
+// every control a target acts on, on the pages that are shown. When it stops:
+// all of them cleared; a meter group or a ring repaints only on the first
+// silent tick, later ones find it cleared and do nothing.
+void Vx_EditorView::showModulation()
+{
+    if (! audioProcessor.isSounding())
+    {
+        modMatrixWindow.clearSourceMeters();
+        modMatrixWindow.clearMidiMeters();
+        // Every ring, the spread knob's too in any VCO type: a ring left lit
+        // on a hidden control would show again with its page.
+        for (const auto& ring : modulationRings)
+            setRingActive (*this, ring, false);
+        return;
+    }
+
+    if (modMatrixWindow.isVisible())
+    {
+        const auto sources = audioProcessor.getModSourceValues();
+        const auto midi = audioProcessor.getMidiSourceValues();
+        modMatrixWindow.setSourceMeters (sources.data());
+        modMatrixWindow.setMidiMeters (midi.data());
+    }
+
+    const auto amounts = audioProcessor.getModAmounts();
+    for (const auto& ring : modulationRings)
+    {
+        if (! ringFollowsAmounts (*this, ring))
+            continue;
+        const float amount = amounts[(size_t) (ring.target - 1)];
+        // An amount within the threshold leaves the ring as it was, except on
+        // the spread knob, which follows every amount.
+        if (ring.shown != Shown::flexSpread && ! orvana::editor::amountMovesRing (amount))
+            continue;
+        setRingActive (*this, ring, true);
+        setRingValue (*this, ring, amount);
+    }
+}
