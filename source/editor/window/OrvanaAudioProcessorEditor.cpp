@@ -86,6 +86,9 @@ void OrvanaAudioProcessorEditor::parameterChanged (const juce::String& parameter
 {
     if (parameterID == ParameterIds::mpemode)
     {
+        // A request, not the switch itself: the processor carries it out
+        // between two blocks (or at once while audio stands still), so a
+        // change from the host's audio thread never acts inside a block.
         audioProcessor.setMpeMode();
         return;
     }
