@@ -1,22 +1,126 @@
 #include "editor/pages/Vx_AM_Macro.h"
 
 #include "editor/looks/Pictures.h"
+#include "editor/pages/AmBusPhases.h"
 #include "editor/pages/PagePicture.h"
+#include "parameters/ParameterIds.h"
 
-Vx_AM_Macro::Vx_AM_Macro (juce::AudioProcessorValueTreeState& state)
-    : valueTreeState (state), pagePicture (orvana::editor::pictures::get ("am_macro_png"))
+using namespace orvana::editor;
+namespace amMacro = orvana::editor::layout::amMacro;
+
+namespace
 {
+constexpr float captionHeight = 12.0f;
+constexpr int alternativeDial = 2;
+} // namespace
+
+Vx_AM_Macro::Vx_AM_Macro (juce::AudioProcessorValueTreeState& state) : valueTreeState (state)
+{
+    phaseAttachment = pages::attach (state, ParameterIds::phaseoffset, phaseSlider);
+    depthAttachment = pages::attach (state, ParameterIds::amdepth, depthKnob.slider);
+    rateAttachment = pages::attach (state, ParameterIds::amfreq, rateKnob.slider);
+    noteAttachment = pages::attach (state, ParameterIds::amnote, noteKnob.slider);
+    gainAttachment = pages::attach (state, ParameterIds::amgain, gainKnob.slider);
+    shapeAttachment = pages::attach (state, ParameterIds::amshape, shapeSlider);
+    // The button attachments set the buttons' toggle states from the parameters.
+    syncAttachment = pages::attach (state, ParameterIds::hostsyncAM, syncButton);
+    squareAttachment = pages::attach (state, ParameterIds::squareAM, squareButton);
+
+    pagePicture = pictures::get ("am_macro_png");
+
+    phaseSlider.setLookAndFeel (&phaseLook);
+    addAndMakeVisible (phaseSlider);
+    shapeSlider.setLookAndFeel (&shapeLook);
+    addAndMakeVisible (shapeSlider);
+
+    addAndMakeVisible (depthKnob);
+    depthKnob.setup ("%", 0, "DEPTH", captionHeight);
+    depthKnob.look.dialStyle = alternativeDial;
+    addAndMakeVisible (rateKnob);
+    rateKnob.setup ("Hz", 0, "RATE", captionHeight);
+    addAndMakeVisible (noteKnob);
+    noteKnob.setup ({}, "BPM", captionHeight);
+    addAndMakeVisible (gainKnob);
+    gainKnob.setup ({}, 1, "GAIN", captionHeight);
+
+    // A change of "hostsyncAM" or "squareAM" from anywhere (automation, a
+    // preset, a restore) reaches the buttons with a synchronous click, so these
+    // handlers keep the knobs and the drawn wave in step with the parameters.
+    pages::setupToggleButton (*this, syncButton, "SYNC", buttonLook);
+    syncButton.setWantsKeyboardFocus (false);
+    syncButton.onClick = [this] { updateSyncVisibility(); };
+
+    addAndMakeVisible (squareButton);
+    squareButton.setClickingTogglesState (true);
+    squareButton.setWantsKeyboardFocus (false);
+    squareButton.setLookAndFeel (&squareLook);
+    squareButton.onClick = [this]
+    {
+        shapeLook.squareMode = squareButton.getToggleState();
+        repaint();
+    };
+
+    updateSyncVisibility();
+    shapeLook.squareMode = squareButton.getToggleState();
+    repaint();
 }
 
 Vx_AM_Macro::~Vx_AM_Macro() = default;
 
-void Vx_AM_Macro::updateBusPhases() { repaint(); }
-void Vx_AM_Macro::setModActive (int, bool) {}
-void Vx_AM_Macro::setModValue (int, float) {}
+void Vx_AM_Macro::updateBusPhases()
+{
+    busPhases = amPhases::busPhases (valueTreeState);
+    repaint();
+}
+
+void Vx_AM_Macro::updateSyncVisibility()
+{
+    const bool sync = syncButton.getToggleState();
+    noteKnob.setVisible (sync);
+    rateKnob.setVisible (! sync);
+    repaint();
+}
+
+void Vx_AM_Macro::setModActive (int index, bool active)
+{
+    switch (index)
+    {
+        case depthRing: depthKnob.setModActive (active); break;
+        case phaseOffsetRing: pages::switchSliderRing (phaseLook, phaseRingCleared, phaseSlider, active); break;
+        case shapeRing: pages::switchSliderRing (shapeLook, shapeRingCleared, shapeSlider, active); break;
+        case rateRing: rateKnob.setModActive (active); break;
+        default: break;
+    }
+}
+
+void Vx_AM_Macro::setModValue (int index, float value)
+{
+    switch (index)
+    {
+        case depthRing: depthKnob.setModValue (value); break;
+        case phaseOffsetRing: pages::setSliderRingValue (phaseLook, phaseSlider, value); break;
+        case shapeRing: pages::setSliderRingValue (shapeLook, shapeSlider, value); break;
+        case rateRing: rateKnob.setModValue (value); break;
+        default: break;
+    }
+}
 
 void Vx_AM_Macro::paint (juce::Graphics& g)
 {
-    orvana::editor::paintPagePicture (g, pagePicture, getLocalBounds());
+    paintPagePicture (g, pagePicture, getLocalBounds());
+    orvana::editor::paint (g, pages::caption ("SHAPE", amMacro::shapeCaption, captionHeight));
+    orvana::editor::paint (g, pages::caption ("PHASE OFFSET", amMacro::phaseCaption, captionHeight));
+    amPhases::paint (g, busPhases, amMacro::phaseZeroMark, amMacro::phaseRows);
 }
 
-void Vx_AM_Macro::resized() {}
+void Vx_AM_Macro::resized()
+{
+    phaseSlider.setBounds (pages::bounds (amMacro::phaseSlider));
+    shapeSlider.setBounds (pages::bounds (amMacro::shapeSlider));
+    depthKnob.setBounds (pages::bounds (amMacro::depthKnob));
+    gainKnob.setBounds (pages::bounds (amMacro::gainKnob));
+    rateKnob.setBounds (pages::bounds (amMacro::rateKnob));
+    noteKnob.setBounds (pages::bounds (amMacro::noteKnob));
+    syncButton.setBounds (pages::bounds (amMacro::syncButton));
+    squareButton.setBounds (pages::bounds (amMacro::squareButton));
+}

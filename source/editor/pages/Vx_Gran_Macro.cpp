@@ -2,20 +2,138 @@
 
 #include "editor/looks/Pictures.h"
 #include "editor/pages/PagePicture.h"
+#include "parameters/ParameterIds.h"
+
+using namespace orvana::editor;
+namespace granMacro = orvana::editor::layout::granMacro;
+
+namespace
+{
+constexpr float captionHeight = 12.0f;
+constexpr float mixScaleHeight = 10.0f;
+constexpr int alternativeDial = 2;
+} // namespace
 
 Vx_Gran_Macro::Vx_Gran_Macro (juce::AudioProcessorValueTreeState& state)
-    : valueTreeState (state), pagePicture (orvana::editor::pictures::get ("gran_macro_png"))
 {
+    // Attached before the knobs' setup, so each takes its range and value from its parameter.
+    windowAttachment = pages::attach (state, ParameterIds::granwindow, windowSlider);
+    mixAttachment = pages::attach (state, ParameterIds::grandrywet, mixKnob.slider);
+    randomizeAttachment = pages::attach (state, ParameterIds::granrand, randomizeKnob.slider);
+    pitchAttachment = pages::attach (state, ParameterIds::pitchshift, pitchKnob.slider);
+    semitoneAttachment = pages::attach (state, ParameterIds::pitchsemi, semitoneKnob.slider);
+    grainSizeAttachment = pages::attach (state, ParameterIds::grainlength, grainSizeKnob.slider);
+    rateAttachment = pages::attach (state, ParameterIds::granfreq, rateKnob.slider);
+    bpmAttachment = pages::attach (state, ParameterIds::grannote, bpmKnob.slider);
+    feedbackAttachment = pages::attach (state, ParameterIds::feedback, feedbackKnob.slider);
+    reverseAttachment = pages::attach (state, ParameterIds::reverse, reverseButton);
+    semitoneButtonAttachment = pages::attach (state, ParameterIds::gransemitone, semitoneButton);
+    syncAttachment = pages::attach (state, ParameterIds::hostsyncgran, syncButton);
+
+    pagePicture = pictures::get ("gran_macro_png");
+
+    windowSlider.setLookAndFeel (&windowLook);
+    addAndMakeVisible (windowSlider);
+
+    addAndMakeVisible (mixKnob);
+    mixKnob.setup ("%", 0, "MIX", captionHeight);
+    mixKnob.look.dialStyle = alternativeDial;
+    addAndMakeVisible (pitchKnob);
+    pitchKnob.setup ({}, 2, "PITCH", captionHeight);
+    addAndMakeVisible (semitoneKnob);
+    semitoneKnob.setup ({}, 0, "SEMITONE", captionHeight);
+    addAndMakeVisible (grainSizeKnob);
+    grainSizeKnob.setup ("ms", 0, "GRAIN SIZE", captionHeight);
+    addAndMakeVisible (rateKnob);
+    rateKnob.setup ("Hz", 0, "RATE", captionHeight);
+    addAndMakeVisible (bpmKnob);
+    bpmKnob.setup ({}, "BPM", captionHeight);
+    addAndMakeVisible (randomizeKnob);
+    randomizeKnob.setup ("%", 0, "RANDOMIZE", captionHeight);
+    addAndMakeVisible (feedbackKnob);
+    feedbackKnob.setup ("%", 0, "FEEDBACK", captionHeight);
+
+    // A parameter change from anywhere (automation, a preset, a restore, the
+    // quad page's SEMITONE button) reaches these buttons as a synchronous
+    // click, so the handlers keep the visible knob of each pair in step.
+    pages::setupToggleButton (*this, reverseButton, "REVERSE", buttonLook);
+    pages::setupToggleButton (*this, semitoneButton, "SEMITONE", buttonLook);
+    semitoneButton.onClick = [this] { semitoneButtonClicked(); };
+    pages::setupToggleButton (*this, syncButton, "SYNC", buttonLook);
+    syncButton.onClick = [this] { syncButtonClicked(); };
+
+    updateSyncVisibility();
+    updateSemitoneVisibility();
 }
 
 Vx_Gran_Macro::~Vx_Gran_Macro() = default;
 
-void Vx_Gran_Macro::setModActive (int, bool) {}
-void Vx_Gran_Macro::setModValue (int, float) {}
+void Vx_Gran_Macro::updateSyncVisibility()
+{
+    const bool sync = syncButton.getToggleState();
+    bpmKnob.setVisible (sync);
+    rateKnob.setVisible (! sync);
+    repaint();
+}
+
+void Vx_Gran_Macro::updateSemitoneVisibility()
+{
+    const bool semitones = semitoneButton.getToggleState();
+    semitoneKnob.setVisible (semitones);
+    pitchKnob.setVisible (! semitones);
+    repaint();
+}
+
+Vx_OrvMediumRotary* Vx_Gran_Macro::ringKnob (int index) noexcept
+{
+    switch (index)
+    {
+        case mixRing: return &mixKnob;
+        case rateRing: return &rateKnob;
+        case grainSizeRing: return &grainSizeKnob;
+        case pitchRing: return &pitchKnob;
+        case feedbackRing: return &feedbackKnob;
+        case randomizeRing: return &randomizeKnob;
+        default: return nullptr;
+    }
+}
+
+void Vx_Gran_Macro::setModActive (int index, bool active)
+{
+    if (index == windowRing)
+        pages::switchSliderRing (windowLook, windowRingCleared, windowSlider, active);
+    else if (auto* knob = ringKnob (index))
+        knob->setModActive (active);
+}
+
+void Vx_Gran_Macro::setModValue (int index, float value)
+{
+    if (index == windowRing)
+        pages::setSliderRingValue (windowLook, windowSlider, value);
+    else if (auto* knob = ringKnob (index))
+        knob->setModValue (value);
+}
 
 void Vx_Gran_Macro::paint (juce::Graphics& g)
 {
-    orvana::editor::paintPagePicture (g, pagePicture, getLocalBounds());
+    paintPagePicture (g, pagePicture, getLocalBounds());
+    // Either side of the MIX knob's dial.
+    for (const auto& [text, area] : { std::pair { "DRY", granMacro::dryCaption }, std::pair { "WET", granMacro::wetCaption } })
+        orvana::editor::paint (g, pages::caption (text, area, mixScaleHeight, juce::Font::plain, juce::Justification::left));
 }
 
-void Vx_Gran_Macro::resized() {}
+void Vx_Gran_Macro::resized()
+{
+    windowSlider.setBounds (pages::bounds (granMacro::windowSlider));
+    mixKnob.setBounds (pages::bounds (granMacro::mixKnob));
+    randomizeKnob.setBounds (pages::bounds (granMacro::randomizeKnob));
+    pitchKnob.setBounds (pages::bounds (granMacro::pitchKnob));
+    semitoneKnob.setBounds (pages::bounds (granMacro::semitoneKnob));
+    grainSizeKnob.setBounds (pages::bounds (granMacro::grainSizeKnob));
+    rateKnob.setBounds (pages::bounds (granMacro::rateKnob));
+    bpmKnob.setBounds (pages::bounds (granMacro::bpmKnob));
+    feedbackKnob.setBounds (pages::bounds (granMacro::feedbackKnob));
+    reverseButton.setBounds (pages::bounds (granMacro::reverseButton));
+    semitoneButton.setBounds (pages::bounds (granMacro::semitoneButton));
+    syncButton.setBounds (pages::bounds (granMacro::syncButton));
+}

@@ -2,20 +2,97 @@
 
 #include "editor/looks/Pictures.h"
 #include "editor/pages/PagePicture.h"
+#include "parameters/ParameterIds.h"
+
+using namespace orvana::editor;
+namespace granQuad = orvana::editor::layout::granQuad;
+
+namespace
+{
+constexpr float captionHeight = 12.0f;
+constexpr int knobsPerRow = 4;
+} // namespace
 
 Vx_Gran_Quad::Vx_Gran_Quad (juce::AudioProcessorValueTreeState& state)
-    : valueTreeState (state), pagePicture (orvana::editor::pictures::get ("gran_quad_png"))
 {
+    for (size_t b = 0; b < 4; ++b)
+        grainSizeAttachments[b] = pages::attach (state, ParameterIds::gransize[b], grainSizeKnobs[b].slider);
+    for (size_t b = 0; b < 4; ++b)
+        pitchAttachments[b] = pages::attach (state, ParameterIds::pitchshiftbus[b], pitchKnobs[b].slider);
+    for (size_t b = 0; b < 4; ++b)
+        semitoneAttachments[b] = pages::attach (state, ParameterIds::pitchsemibus[b], semitoneKnobs[b].slider);
+    semitoneButtonAttachment = pages::attach (state, ParameterIds::gransemitone, semitoneButton);
+
+    pagePicture = pictures::get ("gran_quad_png");
+
+    for (auto& knob : grainSizeKnobs)
+    {
+        addAndMakeVisible (knob);
+        knob.setup ({}, 1, "GRAIN SIZE", captionHeight);
+    }
+    for (auto& knob : pitchKnobs)
+    {
+        addAndMakeVisible (knob);
+        knob.setup ({}, 2, "PITCH", captionHeight);
+    }
+    for (auto& knob : semitoneKnobs)
+    {
+        addAndMakeVisible (knob);
+        knob.setup ({}, 0, "SEMITONE", captionHeight);
+    }
+
+    // Follows "gransemitone" from anywhere, the macro page's button included.
+    pages::setupToggleButton (*this, semitoneButton, "SEMITONE", buttonLook);
+    semitoneButton.onClick = [this] { semitoneButtonClicked(); };
+
+    updateSemitoneVisibility();
 }
 
 Vx_Gran_Quad::~Vx_Gran_Quad() = default;
 
-void Vx_Gran_Quad::setModActive (int, bool) {}
-void Vx_Gran_Quad::setModValue (int, float) {}
+void Vx_Gran_Quad::updateSemitoneVisibility()
+{
+    const bool semitones = semitoneButton.getToggleState();
+    for (size_t b = 0; b < 4; ++b)
+    {
+        semitoneKnobs[b].setVisible (semitones);
+        pitchKnobs[b].setVisible (! semitones);
+    }
+}
+
+Vx_OrvSmallRotary* Vx_Gran_Quad::ringKnob (int index) noexcept
+{
+    if (index >= 0 && index < knobsPerRow)
+        return &grainSizeKnobs[(size_t) index];
+    if (index >= knobsPerRow && index < 2 * knobsPerRow)
+        return &pitchKnobs[(size_t) (index - knobsPerRow)];
+    return nullptr;
+}
+
+void Vx_Gran_Quad::setModActive (int index, bool active)
+{
+    if (auto* knob = ringKnob (index))
+        knob->setModActive (active);
+}
+
+void Vx_Gran_Quad::setModValue (int index, float value)
+{
+    if (auto* knob = ringKnob (index))
+        knob->setModValue (value);
+}
 
 void Vx_Gran_Quad::paint (juce::Graphics& g)
 {
-    orvana::editor::paintPagePicture (g, pagePicture, getLocalBounds());
+    paintPagePicture (g, pagePicture, getLocalBounds());
 }
 
-void Vx_Gran_Quad::resized() {}
+void Vx_Gran_Quad::resized()
+{
+    for (size_t b = 0; b < 4; ++b)
+    {
+        grainSizeKnobs[b].setBounds (pages::bounds (granQuad::grainSizeKnobs[b]));
+        pitchKnobs[b].setBounds (pages::bounds (granQuad::pitchKnobs[b]));
+        semitoneKnobs[b].setBounds (pages::bounds (granQuad::semitoneKnobs[b]));
+    }
+    semitoneButton.setBounds (pages::bounds (granQuad::semitoneButton));
+}

@@ -1,5 +1,7 @@
 # Pages: compose and place the controls of one module.
 list(APPEND ORVANA_SHARED_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/AmBusPhases.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PageControls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PagePicture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Vx_AM_Macro.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Vx_AM_Quad.cpp

@@ -1,0 +1,33 @@
+#include "editor/pages/PageControls.h"
+
+#include "editor/looks/Colours.h"
+
+namespace orvana::editor::pages
+{
+SliderAttachment attach (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, juce::Slider& slider)
+{
+    if (state.getParameter (parameterId) == nullptr)
+        return {};
+    return std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, slider);
+}
+
+ButtonAttachment attach (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, juce::Button& button)
+{
+    if (state.getParameter (parameterId) == nullptr)
+        return {};
+    return std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, parameterId, button);
+}
+
+void setupToggleButton (juce::Component& page, juce::TextButton& button, const juce::String& text, juce::LookAndFeel& look)
+{
+    button.setButtonText (text);
+    page.addAndMakeVisible (button);
+    button.setClickingTogglesState (true);
+    button.setLookAndFeel (&look);
+}
+
+TextMark caption (const juce::String& text, Rect area, float height, int style, juce::Justification justification)
+{
+    return { text, FontSpec { {}, height, style }, Vx_CaptionColour, toRectangle (area), justification, TextFit::ellipsis };
+}
+} // namespace orvana::editor::pages
