@@ -254,12 +254,15 @@ TEST (EditorWindow, PhaseChangesFromAnotherThreadWaitForTheNextTick)
     EditorInstance instance;
     auto& view = instance.open().getView();
     auto& page = view.getAmMacroPage();
+    view.timerCallback();   // the first silent tick clears the page's rings once
     orvana::test::ScopedRepaintSpy spy (page);
 
-    // On the message thread the indicators are redrawn at once.
+    // On the message thread the indicators are redrawn at once (the whole
+    // page; the attached phase slider repaints itself as well).
     auto* phase = instance.state().getParameter (ParameterIds::phaseoffset);
     phase->setValueNotifyingHost (0.25f);
-    EXPECT_EQ (spy.count(), 1);
+    EXPECT_EQ (spy.area(), page.getLocalBounds());
+    EXPECT_NEAR (page.getBusPhases()[0], 22.5f / 360.0f, 1.0e-5f);
 
     // From another thread nothing is touched there; the next tick redraws once.
     spy.reset();
