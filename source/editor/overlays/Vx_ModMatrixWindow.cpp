@@ -264,7 +264,7 @@ void Vx_ModMatrixWindow::setSourceMeters (const float* values)
     for (size_t i = 0; i < envelopeMeters.size(); ++i)
         envelopeMeters[i] = matrix::limitSourceMeter (values[lfoMeters.size() + i]);
     sourceMetersCleared = false;
-    repaint (boundsOf (matrixLayout::sourceMeterStrip).getIntersection (getLocalBounds()));
+    repaintStrip (matrixLayout::sourceMeterStrip);
 }
 
 void Vx_ModMatrixWindow::clearSourceMeters()
@@ -274,7 +274,7 @@ void Vx_ModMatrixWindow::clearSourceMeters()
     lfoMeters.fill (0.0f);
     envelopeMeters.fill (0.0f);
     sourceMetersCleared = true;
-    repaint (boundsOf (matrixLayout::sourceMeterStrip).getIntersection (getLocalBounds()));
+    repaintStrip (matrixLayout::sourceMeterStrip);
 }
 
 void Vx_ModMatrixWindow::setMidiMeters (const float* values)
@@ -282,7 +282,7 @@ void Vx_ModMatrixWindow::setMidiMeters (const float* values)
     for (size_t i = 0; i < midiMeters.size(); ++i)
         midiMeters[i] = matrix::limitMidiMeter (values[i]);
     midiMetersCleared = false;
-    repaint (boundsOf (matrixLayout::midiMeterStrip).getIntersection (getLocalBounds()));
+    repaintStrip (matrixLayout::midiMeterStrip);
 }
 
 void Vx_ModMatrixWindow::clearMidiMeters()
@@ -291,7 +291,13 @@ void Vx_ModMatrixWindow::clearMidiMeters()
         return;
     midiMeters.fill (0.0f);
     midiMetersCleared = true;
-    repaint (boundsOf (matrixLayout::midiMeterStrip).getIntersection (getLocalBounds()));
+    repaintStrip (matrixLayout::midiMeterStrip);
+}
+
+// Only the meters' 2-px strip, never the overlay with its 190 cells.
+void Vx_ModMatrixWindow::repaintStrip (const orvana::editor::Rect& strip)
+{
+    repaint (boundsOf (strip).getIntersection (getLocalBounds()));
 }
 
 float Vx_ModMatrixWindow::meterValue (int column) const noexcept

@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "editor/Layout.h"
 #include "editor/looks/BoxLookAndFeel.h"
 #include "editor/looks/ButtonLooks.h"
 #include "editor/looks/SliderLooks.h"
@@ -98,6 +99,7 @@ private:
     void fillTargetCombo (juce::ComboBox& combo);
     void setupDepthSlider (juce::Slider& cell);
     void paintMeters (juce::Graphics& g);
+    void repaintStrip (const orvana::editor::Rect& strip);
     /** The value of a source column's meter (column 0..18). */
     float meterValue (int column) const noexcept;
 

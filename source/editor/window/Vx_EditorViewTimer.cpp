@@ -83,24 +83,42 @@ constexpr bool rowsInTargetOrder()
 }
 static_assert (rowsInTargetOrder(), "one ring row per target, in target order");
 
-// The page components by ring page; null for none.
-juce::Component* pageOf (Vx_EditorView& v, Page page) noexcept
+// Calls `use` with the page (or filter strip) a ring page names; nothing for none.
+template <typename Use>
+void withRingPage (Vx_EditorView& v, Page page, Use&& use)
 {
     switch (page)
     {
-        case Page::amMacro: return &v.getAmMacroPage();
-        case Page::granMacro: return &v.getGranMacroPage();
-        case Page::granQuad: return &v.getGranQuadPage();
-        case Page::platesMacro: return &v.getPlatesMacroPage();
-        case Page::platesQuad: return &v.getPlatesQuadPage();
-        case Page::oscMacro: return &v.getOscMacroPage();
-        case Page::oscQuad: return &v.getOscQuadPage();
-        case Page::filter1: return &v.getFilterView (0);
-        case Page::filter2: return &v.getFilterView (1);
-        case Page::filter3: return &v.getFilterView (2);
+        case Page::amMacro: use (v.getAmMacroPage()); break;
+        case Page::granMacro: use (v.getGranMacroPage()); break;
+        case Page::granQuad: use (v.getGranQuadPage()); break;
+        case Page::platesMacro: use (v.getPlatesMacroPage()); break;
+        case Page::platesQuad: use (v.getPlatesQuadPage()); break;
+        case Page::oscMacro: use (v.getOscMacroPage()); break;
+        case Page::oscQuad: use (v.getOscQuadPage()); break;
+        case Page::filter1: use (v.getFilterView (0)); break;
+        case Page::filter2: use (v.getFilterView (1)); break;
+        case Page::filter3: use (v.getFilterView (2)); break;
         case Page::none: break;
     }
-    return nullptr;
+}
+
+// The pages' ring operations: by index, except on a filter strip, which has one ring.
+template <typename PageType>
+void setModActive (PageType& page, int index, bool active) { page.setModActive (index, active); }
+void setModActive (Vx_FilterView& strip, int, bool active) { strip.setModActive (active); }
+template <typename PageType>
+void setModValue (PageType& page, int index, float amount) { page.setModValue (index, amount); }
+void setModValue (Vx_FilterView& strip, int, float amount) { strip.setModValue (amount); }
+
+void setRingActive (Vx_EditorView& v, const Ring& ring, bool active)
+{
+    withRingPage (v, ring.page, [&] (auto& page) { setModActive (page, ring.index, active); });
+}
+
+void setRingValue (Vx_EditorView& v, const Ring& ring, float amount)
+{
+    withRingPage (v, ring.page, [&] (auto& page) { setModValue (page, ring.index, amount); });
 }
 
 bool ringFollowsAmounts (Vx_EditorView& v, const Ring& ring)
@@ -108,48 +126,16 @@ bool ringFollowsAmounts (Vx_EditorView& v, const Ring& ring)
     switch (ring.shown)
     {
         case Shown::always: return true;
-        case Shown::pageVisible: return pageOf (v, ring.page)->isVisible();
+        case Shown::pageVisible:
+        {
+            bool visible = false;
+            withRingPage (v, ring.page, [&] (juce::Component& page) { visible = page.isVisible(); });
+            return visible;
+        }
         case Shown::flexSpread: return v.getOscQuadPage().isVisible() && v.getOscQuadPage().getVcoType() == flexType;
         case Shown::never: break;
     }
     return false;
-}
-
-// The ring operations of each page.
-void setRingActive (Vx_EditorView& v, const Ring& ring, bool active)
-{
-    switch (ring.page)
-    {
-        case Page::amMacro: v.getAmMacroPage().setModActive (ring.index, active); break;
-        case Page::granMacro: v.getGranMacroPage().setModActive (ring.index, active); break;
-        case Page::granQuad: v.getGranQuadPage().setModActive (ring.index, active); break;
-        case Page::platesMacro: v.getPlatesMacroPage().setModActive (ring.index, active); break;
-        case Page::platesQuad: v.getPlatesQuadPage().setModActive (ring.index, active); break;
-        case Page::oscMacro: v.getOscMacroPage().setModActive (ring.index, active); break;
-        case Page::oscQuad: v.getOscQuadPage().setModActive (ring.index, active); break;
-        case Page::filter1: v.getFilterView (0).setModActive (active); break;
-        case Page::filter2: v.getFilterView (1).setModActive (active); break;
-        case Page::filter3: v.getFilterView (2).setModActive (active); break;
-        case Page::none: break;
-    }
-}
-
-void setRingValue (Vx_EditorView& v, const Ring& ring, float amount)
-{
-    switch (ring.page)
-    {
-        case Page::amMacro: v.getAmMacroPage().setModValue (ring.index, amount); break;
-        case Page::granMacro: v.getGranMacroPage().setModValue (ring.index, amount); break;
-        case Page::granQuad: v.getGranQuadPage().setModValue (ring.index, amount); break;
-        case Page::platesMacro: v.getPlatesMacroPage().setModValue (ring.index, amount); break;
-        case Page::platesQuad: v.getPlatesQuadPage().setModValue (ring.index, amount); break;
-        case Page::oscMacro: v.getOscMacroPage().setModValue (ring.index, amount); break;
-        case Page::oscQuad: v.getOscQuadPage().setModValue (ring.index, amount); break;
-        case Page::filter1: v.getFilterView (0).setModValue (amount); break;
-        case Page::filter2: v.getFilterView (1).setModValue (amount); break;
-        case Page::filter3: v.getFilterView (2).setModValue (amount); break;
-        case Page::none: break;
-    }
 }
 } // namespace
 

@@ -35,19 +35,11 @@ void runBlocks (OrvanaAudioProcessor& p, int count, juce::MidiBuffer midi = {})
     }
 }
 
-juce::MidiBuffer chord()
+juce::MidiBuffer chord (bool on = true)
 {
     juce::MidiBuffer midi;
     for (int note : { 60, 64, 67 })
-        midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
-    return midi;
-}
-
-juce::MidiBuffer chordOff()
-{
-    juce::MidiBuffer midi;
-    for (int note : { 60, 64, 67 })
-        midi.addEvent (juce::MidiMessage::noteOff (1, note), 0);
+        midi.addEvent (on ? juce::MidiMessage::noteOn (1, note, (juce::uint8) 100) : juce::MidiMessage::noteOff (1, note), 0);
     return midi;
 }
 
@@ -118,7 +110,7 @@ TEST (MpeSwitch, ARestoreWithTheEditorOpenSwitchesTheEngineAndTheToggle)
         deliverPendingMessages();
         v.timerCallback();
         EXPECT_EQ (v.getModMatrixWindow().getMpeModeButton().getToggleState(), on);
-        runBlocks (p, releaseBlocks, chordOff());
+        runBlocks (p, releaseBlocks, chord (false));
     }
 }
 
