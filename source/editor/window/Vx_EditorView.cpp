@@ -102,7 +102,7 @@ Vx_EditorView::Vx_EditorView (OrvanaAudioProcessor& processor, juce::AudioProces
       platesMacroPage (state),
       platesQuadPage (state),
       outputPage (state),
-      presetsControl (processor, state, presetsTable, presetsDialog)
+      presetsControl (processor, state, presetsTable, presetsDialog, orvana::presets::defaultPresetFolders())
 {
     startTimer (timerIntervalMs);
 }

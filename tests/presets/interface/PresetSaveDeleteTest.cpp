@@ -1,0 +1,401 @@
+// Saving and deleting from the window: the overlay's two modes, what the
+// files and lists look like afterwards, names the preset files cannot take,
+// and which file a delete may reach.
+
+#include <gtest/gtest.h>
+
+#include "editor/window/EditorTestSupport.h"
+#include "presets/interface/PresetWindow.h"
+
+using namespace orvana::test;
+
+namespace
+{
+bool wholeTextSelected (const juce::TextEditor& field)
+{
+    return field.getHighlightedRegion() == juce::Range<int> (0, field.getTotalNumChars());
+}
+
+// Counts the clicks that reach the overlay's Ok button.
+struct OkClicks final : juce::Button::Listener
+{
+    explicit OkClicks (juce::Button& b) : button (b) { button.addListener (this); }
+    ~OkClicks() override { button.removeListener (this); }
+    void buttonClicked (juce::Button*) override { ++count; }
+    juce::Button& button;
+    int count = 0;
+};
+
+juce::String typeTagOf (const juce::File& file)
+{
+    return orvana::presets::readPresetTypeTag (file);
+}
+
+float trimIn (const juce::File& file)
+{
+    const auto xml = orvana::presets::readPresetFile (file);
+    return xml == nullptr ? -1.0f : (float) xml->getChildByAttribute ("id", ParameterIds::trim)->getDoubleAttribute ("value");
+}
+} // namespace
+
+TEST (PresetSave, WritesTheFileSelectsItAndShowsDelete)
+{
+    PresetWindow w;
+    w.addPreset (w.factory(), "An Overview", "A Default Instrument", 1.0f, "Intro");
+    w.addPreset (w.user(), "Mine", "Old", 0.5f, "Pad");
+    w.showOnDesktop();
+    auto& bar = w.open();
+    auto& dialog = w.dialog;
+
+    w.pickCategory ("Mine");
+    w.tick();
+    ASSERT_TRUE (bar.getDeleteButton().isVisible());
+
+    // The overlay proposes the selected user category, the current name and,
+    // under the tag "All", the current preset's own tag.
+    EXPECT_EQ (w.click (bar.getSaveButton()), &bar.getSaveButton());
+    ASSERT_TRUE (dialog.isVisible());
+    EXPECT_TRUE (dialog.isSaveMode());
+    EXPECT_EQ (dialog.getTitle(), "Save Preset As");
+    EXPECT_EQ (dialog.getCategoryField().getText(), "Mine");
+    EXPECT_EQ (dialog.getTypeTagField().getText(), "Intro");
+    EXPECT_EQ (dialog.getNameField().getText(), "A Default Instrument");
+    EXPECT_TRUE (dialog.getNameField().hasKeyboardFocus (false));
+    // Its veil takes every click over the window.
+    EXPECT_EQ (componentAt (w.canvas, w.bar->getBounds().getCentre()), &dialog);
+
+    setParameter (*w.processor, ParameterIds::trim, 1.3f);
+    dialog.getNameField().setText ("New Pad");
+    dialog.getTypeTagField().setText ("Lead");
+    SettingChangeCounter names (*w.processor, StateIds::presetname);
+    EXPECT_EQ (w.click (dialog.getOkButton()), &dialog.getOkButton());
+
+    const auto file = w.user().getChildFile ("Mine/New Pad.qmpreset");
+    ASSERT_TRUE (file.existsAsFile());
+    EXPECT_NEAR (trimIn (file), 1.3f, 1e-6f);
+    EXPECT_EQ (typeTagOf (file), "Lead");
+    EXPECT_FALSE (dialog.isVisible());
+    EXPECT_EQ (names.values, std::vector<juce::String> { "New Pad" });
+    EXPECT_EQ (w.root()[StateIds::typetag].toString(), "Lead");
+    EXPECT_EQ (bar.getCurrentPresetName(), "New Pad");
+    EXPECT_TRUE (bar.getDeleteButton().isVisible());
+    // Selected and recorded, under the tag "All" the browser showed: the next
+    // tick loads nothing.
+    EXPECT_EQ (w.categories()[w.categoryRow()], "Mine");
+    EXPECT_EQ (w.tags()[w.tagRow()], "All");
+    EXPECT_EQ (w.presetRows(), (juce::StringArray { "New Pad", "Old" }));
+    EXPECT_EQ (w.selectedPreset(), "New Pad");
+    w.tick();
+    EXPECT_EQ (names.values.size(), 1u);
+
+    // With another tag shown, the saved preset's tag is selected; a new
+    // category appears and is selected.
+    w.pickTag ("Pad");
+    w.tick();
+    w.click (bar.getSaveButton());
+    EXPECT_EQ (dialog.getTypeTagField().getText(), "Pad");
+    dialog.getCategoryField().setText ("Fresh");
+    dialog.getNameField().setText ("Second");
+    dialog.getTypeTagField().setText ("Bass");
+    w.click (dialog.getOkButton());
+    EXPECT_TRUE (w.user().getChildFile ("Fresh/Second.qmpreset").existsAsFile());
+    EXPECT_EQ (w.categories()[w.categoryRow()], "Fresh");
+    EXPECT_EQ (w.tags()[w.tagRow()], "Bass");
+    EXPECT_EQ (w.selectedPreset(), "Second");
+
+    // Saving under an existing name overwrites silently (Return in the name field).
+    setParameter (*w.processor, ParameterIds::trim, 0.6f);
+    w.click (bar.getSaveButton());
+    EXPECT_EQ (dialog.getNameField().getText(), "Second");
+    EXPECT_EQ (dialog.getCategoryField().getText(), "Fresh");
+    PresetWindow::pressReturn (dialog.getNameField());
+    EXPECT_FALSE (dialog.isVisible());
+    EXPECT_NEAR (trimIn (w.user().getChildFile ("Fresh/Second.qmpreset")), 0.6f, 1e-6f);
+    EXPECT_EQ (w.user().getChildFile ("Fresh").findChildFiles (juce::File::findFiles, false).size(), 1);
+    EXPECT_EQ (w.selectedPreset(), "Second");
+
+    // From a factory category the overlay proposes "User Category".
+    w.table.getCategoryList().selectRow (1);
+    w.tick();
+    ASSERT_EQ (w.categories()[w.categoryRow()], "An Overview");
+    w.click (bar.getSaveButton());
+    EXPECT_EQ (dialog.getCategoryField().getText(), "User Category");
+    w.click (dialog.getCancelButton());
+    EXPECT_FALSE (dialog.isVisible());
+}
+
+TEST (PresetSave, NamesAndCategoriesThePresetFilesCannotTakeAreRefusedInTheOverlay)
+{
+    PresetWindow w;
+    w.addPreset (w.user(), "Cat", "Existing", 0.5f, "Pad");
+    w.addPreset (w.factory(), "Cat", "Factory", 0.5f, "Pad");
+    w.showOnDesktop();
+    auto& bar = w.open();
+    auto& dialog = w.dialog;
+    setParameter (*w.processor, ParameterIds::trim, 1.4f);
+
+    const auto treeBefore = snapshotTree (w.temp.root.get());
+    const auto stateBefore = stateText (*w.processor);
+    SettingChangeCounter names (*w.processor, StateIds::presetname);
+    SettingChangeCounter tags (*w.processor, StateIds::typetag);
+    OkClicks clicks (dialog.getOkButton());
+
+    const juce::String hostile[] = { "../x", "..\\x", "a/b", "/abs", "C:\\x", "", ".", "..", "a\tb",
+                                     juce::String::repeatedString ("n", 300), "../../Outside", "NUL" };
+    for (const bool inCategory : { false, true })
+        for (const auto& text : hostile)
+        {
+            SCOPED_TRACE ((inCategory ? "category " : "name ") + text.quoted());
+            auto& field = inCategory ? dialog.getCategoryField() : dialog.getNameField();
+            w.click (bar.getSaveButton());
+            dialog.getCategoryField().setText ("Cat");
+            dialog.getNameField().setText ("Name");
+            field.setText (text);
+            ASSERT_EQ (field.getText(), text);
+
+            const int before = clicks.count;
+            PresetWindow::pressReturn (dialog.getNameField());
+            EXPECT_EQ (clicks.count, before + 1);
+            // Still open, on the text at fault, all of it selected.
+            EXPECT_TRUE (dialog.isVisible());
+            EXPECT_TRUE (field.hasKeyboardFocus (false));
+            EXPECT_TRUE (wholeTextSelected (field));
+            EXPECT_EQ (dialog.getTitle(), "Save Preset As");
+
+            // Return acts again once the text is refused, and the mouse too.
+            PresetWindow::pressReturn (dialog.getNameField());
+            EXPECT_EQ (clicks.count, before + 2);
+            w.click (dialog.getOkButton());
+            EXPECT_EQ (clicks.count, before + 3);
+            EXPECT_TRUE (dialog.isVisible());
+
+            w.click (dialog.getCancelButton());
+            EXPECT_FALSE (dialog.isVisible());
+        }
+
+    EXPECT_EQ (snapshotTree (w.temp.root.get()), treeBefore);
+    EXPECT_EQ (stateText (*w.processor), stateBefore);
+    EXPECT_TRUE (names.values.empty());
+    EXPECT_TRUE (tags.values.empty());
+    EXPECT_EQ (bar.getCurrentPresetName(), "A Default Instrument");
+    EXPECT_FALSE (bar.getDeleteButton().isVisible());
+
+    // Good texts afterwards save as usual.
+    w.click (bar.getSaveButton());
+    dialog.getCategoryField().setText ("Cat");
+    dialog.getNameField().setText ("Fine");
+    PresetWindow::pressReturn (dialog.getNameField());
+    EXPECT_FALSE (dialog.isVisible());
+    EXPECT_TRUE (w.user().getChildFile ("Cat/Fine.qmpreset").existsAsFile());
+}
+
+TEST (PresetOverlay, ReturnActsOncePerShowingAndOnlyInTheNameField)
+{
+    PresetWindow w;
+    w.showOnDesktop();
+    auto& bar = w.open();
+    auto& dialog = w.dialog;
+    OkClicks clicks (dialog.getOkButton());
+    dialog.setCategoryText ("Cat");
+
+    w.click (bar.getSaveButton());
+    for (auto* field : { &dialog.getNameField(), &dialog.getCategoryField(), &dialog.getTypeTagField() })
+    {
+        EXPECT_TRUE (field->isVisible());
+        EXPECT_EQ (field->getFont().getHeight(), 18.0f);
+    }
+    PresetWindow::pressReturn (dialog.getCategoryField());
+    PresetWindow::pressReturn (dialog.getTypeTagField());
+    EXPECT_EQ (clicks.count, 0);
+    EXPECT_TRUE (dialog.isVisible());
+
+    // Cancel closes with no other effect; the fields keep their texts.
+    dialog.getTypeTagField().setText ("Kept");
+    w.click (dialog.getCancelButton());
+    EXPECT_FALSE (dialog.isVisible());
+    EXPECT_EQ (clicks.count, 0);
+    EXPECT_EQ (dialog.getTypeTagField().getText(), "Kept");
+    EXPECT_FALSE (w.user().getChildFile ("Cat").exists());
+
+    // Shown again, Return saves once; a second Return in the same showing does nothing.
+    w.click (bar.getSaveButton());
+    dialog.getNameField().setText ("Once");
+    PresetWindow::pressReturn (dialog.getNameField());
+    EXPECT_EQ (clicks.count, 1);
+    EXPECT_FALSE (dialog.isVisible());
+    PresetWindow::pressReturn (dialog.getNameField());
+    EXPECT_EQ (clicks.count, 1);
+    w.click (bar.getSaveButton());
+    PresetWindow::pressReturn (dialog.getNameField());
+    EXPECT_EQ (clicks.count, 2);
+
+    // Delete mode: only the question, Ok and Cancel.
+    w.click (bar.getDeleteButton());
+    EXPECT_TRUE (dialog.isVisible());
+    EXPECT_FALSE (dialog.isSaveMode());
+    EXPECT_EQ (dialog.getTitle(), "Delete: Once ?");
+    for (auto* field : { &dialog.getNameField(), &dialog.getCategoryField(), &dialog.getTypeTagField() })
+        EXPECT_FALSE (field->isVisible());
+    EXPECT_TRUE (dialog.getOkButton().isVisible());
+    EXPECT_TRUE (dialog.getCancelButton().isVisible());
+    w.click (dialog.getCancelButton());
+    EXPECT_TRUE (w.user().getChildFile ("Cat/Once.qmpreset").existsAsFile());
+}
+
+TEST (PresetDelete, RemovesOnlyTheListedUserFileAndTheNextTickLoadsTheFirstRow)
+{
+    PresetWindow w;
+    w.addPreset (w.factory(), "Shared", "B", 0.1f);
+    w.addPreset (w.user(), "Mine", "A", 0.2f);
+    const auto b = w.addPreset (w.user(), "Mine", "B", 0.3f);
+    w.addPreset (w.user(), "Mine", "C", 0.4f);
+    w.addPreset (w.user(), "Other", "B", 0.5f);
+    auto& bar = w.open();
+    auto& dialog = w.dialog;
+
+    w.pickCategory ("Mine");
+    w.tick();
+    w.pickPreset ("B");
+    w.tick();
+    ASSERT_EQ (bar.getCurrentPresetName(), "B");
+    ASSERT_NEAR (w.trim(), 0.3f, 1e-6f);
+
+    auto treeBefore = snapshotTree (w.temp.root.get());
+    w.click (bar.getDeleteButton());
+    EXPECT_EQ (dialog.getTitle(), "Delete: B ?");
+    SettingChangeCounter names (*w.processor, StateIds::presetname);
+    w.click (dialog.getOkButton());
+    EXPECT_FALSE (dialog.isVisible());
+
+    treeBefore.erase (b.getRelativePathFrom (w.temp.root.get()));
+    EXPECT_EQ (snapshotTree (w.temp.root.get()), treeBefore) << "only Mine/B went";
+    EXPECT_EQ (w.categories()[w.categoryRow()], "Mine");
+    EXPECT_EQ (w.presetRows(), (juce::StringArray { "A", "C" }));
+    EXPECT_EQ (w.presetRow(), 0);
+    EXPECT_EQ (bar.getCurrentPresetName(), "B") << "the bar goes on showing the deleted name";
+    EXPECT_TRUE (names.values.empty());
+
+    // The recorded row was B's (1), so the tick loads the first row.
+    w.tick();
+    EXPECT_EQ (names.values, (std::vector<juce::String> { " ", "A" }));
+    EXPECT_NEAR (w.trim(), 0.2f, 1e-6f);
+
+    // With the first row recorded, nothing is loaded after the delete.
+    names.values.clear();
+    w.click (bar.getDeleteButton());
+    w.click (dialog.getOkButton());
+    EXPECT_FALSE (w.user().getChildFile ("Mine/A.qmpreset").exists());
+    EXPECT_EQ (w.presetRows(), (juce::StringArray { "C" }));
+    EXPECT_EQ (w.presetRow(), 0);
+    w.tick();
+    EXPECT_TRUE (names.values.empty());
+    EXPECT_EQ (bar.getCurrentPresetName(), "A");
+
+    // Deleting the last preset of a category removes the category; "All" is
+    // shown and the delete button goes with the user category.
+    w.pickCategory ("Other");
+    w.tick();
+    w.pickPreset ("B");
+    w.tick();
+    w.click (bar.getDeleteButton());
+    w.click (dialog.getOkButton());
+    EXPECT_FALSE (w.user().getChildFile ("Other/B.qmpreset").exists());
+    EXPECT_TRUE (w.user().getChildFile ("Other").isDirectory()) << "the folder stays";
+    EXPECT_EQ (w.categories(), (juce::StringArray { "All", "Shared", "Mine" }));
+    EXPECT_EQ (w.categories()[w.categoryRow()], "All");
+    EXPECT_FALSE (bar.getDeleteButton().isVisible());
+    EXPECT_TRUE (w.factory().getChildFile ("Shared/B.qmpreset").existsAsFile());
+}
+
+TEST (PresetDelete, ANameFromARestoredStateReachesNoFileElsewhere)
+{
+    auto fill = [] (PresetWindow& w)
+    {
+        w.addPreset (w.factory(), "Shared", "Keep", 0.1f);
+        w.addPreset (w.user(), "Mine", "A", 0.2f);
+        w.addPreset (w.user(), "Other", "Keep", 0.3f);
+    };
+    auto restoreWithName = [] (OrvanaAudioProcessor& p, const juce::String& name)
+    {
+        auto state = p.getValueTreeState().copyState();
+        state.setProperty (StateIds::presetname, name, nullptr);
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*state.createXml(), block);
+        p.setStateInformation (block.getData(), (int) block.getSize());
+    };
+
+    // The editor opened on a restored state whose name points elsewhere.
+    auto namesPointingElsewhere = [] (const PresetWindow& w)
+    {
+        return juce::StringArray { "Keep", "../Other/Keep", "..\\Other\\Keep", "../../user/Other/Keep",
+                                   w.user().getChildFile ("Other/Keep").getFullPathName(), "Keep.qmpreset",
+                                   "../../factory/Shared/Keep" };
+    };
+    constexpr int numNames = 7;
+    for (int i = 0; i < numNames; ++i)
+    {
+        PresetWindow w;
+        fill (w);
+        const auto name = namesPointingElsewhere (w)[i];
+        SCOPED_TRACE (name.quoted());
+        restoreWithName (*w.processor, name);
+        auto& bar = w.open();
+        ASSERT_EQ (bar.getCurrentPresetName(), name);
+        const auto treeBefore = snapshotTree (w.temp.root.get());
+        w.pickCategory ("Mine");
+        w.tick();
+        ASSERT_TRUE (bar.getDeleteButton().isVisible());
+        w.click (bar.getDeleteButton());
+        w.click (w.dialog.getOkButton());
+        EXPECT_EQ (snapshotTree (w.temp.root.get()), treeBefore);
+    }
+
+    // A restore while the bar is open leaves the bar's own name, which is the
+    // one delete uses.
+    PresetWindow w;
+    fill (w);
+    auto& bar = w.open();
+    w.pickCategory ("Mine");
+    w.tick();
+    w.pickPreset ("A");
+    w.tick();
+    restoreWithName (*w.processor, "../Other/Keep");
+    EXPECT_EQ (bar.getCurrentPresetName(), "A");
+    const auto treeBefore = snapshotTree (w.temp.root.get());
+    w.pickCategory ("Other");
+    w.tick();
+    w.click (bar.getDeleteButton());
+    EXPECT_EQ (w.dialog.getTitle(), "Delete: A ?");
+    w.click (w.dialog.getOkButton());
+    EXPECT_EQ (snapshotTree (w.temp.root.get()), treeBefore);
+}
+
+TEST (PresetSave, AFileThatCannotBeWrittenKeepsTheOverlayOpen)
+{
+    PresetWindow w;
+    writeFile (w.user().getChildFile ("Blocked"), "a file where the category folder would be");
+    auto& bar = w.open();
+    auto& dialog = w.dialog;
+
+    w.click (bar.getSaveButton());
+    dialog.getCategoryField().setText ("Blocked");
+    dialog.getNameField().setText ("Lost");
+    dialog.getTypeTagField().setText ("Pad");
+    w.click (dialog.getOkButton());
+
+    // Not reported as saved: the overlay stays on the name, and no file exists.
+    EXPECT_TRUE (dialog.isVisible());
+    EXPECT_TRUE (wholeTextSelected (dialog.getNameField()));
+    EXPECT_TRUE (w.user().getChildFile ("Blocked").existsAsFile());
+    EXPECT_EQ (w.user().findChildFiles (juce::File::findFilesAndDirectories, true).size(), 1);
+    // The state took the name and tag, and the bar shows the state's name.
+    EXPECT_EQ (w.root()[StateIds::presetname].toString(), "Lost");
+    EXPECT_EQ (w.root()[StateIds::typetag].toString(), "Pad");
+    EXPECT_EQ (bar.getCurrentPresetName(), "Lost");
+
+    // Another category saves.
+    dialog.getCategoryField().setText ("Open");
+    w.click (dialog.getOkButton());
+    EXPECT_FALSE (dialog.isVisible());
+    EXPECT_TRUE (w.user().getChildFile ("Open/Lost.qmpreset").existsAsFile());
+}
