@@ -6,6 +6,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <memory>
 
 // What the module pages share when they put their controls together: the
@@ -24,6 +25,31 @@ ButtonAttachment attach (juce::AudioProcessorValueTreeState& state, const juce::
 
 /** A rectangle of the layout table as the framework's. */
 inline juce::Rectangle<int> bounds (Rect r) noexcept { return toRectangle (r); }
+
+/** The caption height of every knob on the pages. */
+inline constexpr float knobCaptionHeight = 12.0f;
+
+/** A medium or small knob added visible to its page and set up with its value
+    suffix, decimal places and caption; call once its slider is attached, so it
+    takes its range and value from the parameter. */
+template <typename Knob>
+void addKnob (juce::Component& page, Knob& knob, const juce::String& suffix, int decimals, const juce::String& caption)
+{
+    page.addAndMakeVisible (knob);
+    knob.setup (suffix, decimals, caption, knobCaptionHeight);
+}
+
+/** The knob of a ring index over two rows of four knobs: 0..3 the first row,
+    4..7 the second; none for any other index. */
+template <typename Knob>
+Knob* knobOfTwoRows (std::array<Knob, 4>& first, std::array<Knob, 4>& second, int index) noexcept
+{
+    if (index >= 0 && index < 4)
+        return &first[(size_t) index];
+    if (index >= 4 && index < 8)
+        return &second[(size_t) (index - 4)];
+    return nullptr;
+}
 
 /** A page button: its text, added visible, toggling on click, in the look. */
 void setupToggleButton (juce::Component& page, juce::TextButton& button, const juce::String& text, juce::LookAndFeel& look);

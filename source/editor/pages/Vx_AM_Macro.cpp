@@ -10,7 +10,7 @@ namespace amMacro = orvana::editor::layout::amMacro;
 
 namespace
 {
-constexpr float captionHeight = 12.0f;
+constexpr float captionHeight = 12.0f;   // "SHAPE" and "PHASE OFFSET"
 constexpr int alternativeDial = 2;
 } // namespace
 
@@ -33,15 +33,12 @@ Vx_AM_Macro::Vx_AM_Macro (juce::AudioProcessorValueTreeState& state) : valueTree
     shapeSlider.setLookAndFeel (&shapeLook);
     addAndMakeVisible (shapeSlider);
 
-    addAndMakeVisible (depthKnob);
-    depthKnob.setup ("%", 0, "DEPTH", captionHeight);
+    pages::addKnob (*this, depthKnob, "%", 0, "DEPTH");
     depthKnob.look.dialStyle = alternativeDial;
-    addAndMakeVisible (rateKnob);
-    rateKnob.setup ("Hz", 0, "RATE", captionHeight);
+    pages::addKnob (*this, rateKnob, "Hz", 0, "RATE");
     addAndMakeVisible (noteKnob);
-    noteKnob.setup ({}, "BPM", captionHeight);
-    addAndMakeVisible (gainKnob);
-    gainKnob.setup ({}, 1, "GAIN", captionHeight);
+    noteKnob.setup ({}, "BPM", pages::knobCaptionHeight);
+    pages::addKnob (*this, gainKnob, {}, 1, "GAIN");
 
     // A change of "hostsyncAM" or "squareAM" from anywhere (automation, a
     // preset, a restore) reaches the buttons with a synchronous click, so these

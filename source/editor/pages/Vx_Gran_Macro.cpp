@@ -9,7 +9,6 @@ namespace granMacro = orvana::editor::layout::granMacro;
 
 namespace
 {
-constexpr float captionHeight = 12.0f;
 constexpr float mixScaleHeight = 10.0f;
 constexpr int alternativeDial = 2;
 } // namespace
@@ -35,23 +34,16 @@ Vx_Gran_Macro::Vx_Gran_Macro (juce::AudioProcessorValueTreeState& state)
     windowSlider.setLookAndFeel (&windowLook);
     addAndMakeVisible (windowSlider);
 
-    addAndMakeVisible (mixKnob);
-    mixKnob.setup ("%", 0, "MIX", captionHeight);
+    pages::addKnob (*this, mixKnob, "%", 0, "MIX");
     mixKnob.look.dialStyle = alternativeDial;
-    addAndMakeVisible (pitchKnob);
-    pitchKnob.setup ({}, 2, "PITCH", captionHeight);
-    addAndMakeVisible (semitoneKnob);
-    semitoneKnob.setup ({}, 0, "SEMITONE", captionHeight);
-    addAndMakeVisible (grainSizeKnob);
-    grainSizeKnob.setup ("ms", 0, "GRAIN SIZE", captionHeight);
-    addAndMakeVisible (rateKnob);
-    rateKnob.setup ("Hz", 0, "RATE", captionHeight);
+    pages::addKnob (*this, pitchKnob, {}, 2, "PITCH");
+    pages::addKnob (*this, semitoneKnob, {}, 0, "SEMITONE");
+    pages::addKnob (*this, grainSizeKnob, "ms", 0, "GRAIN SIZE");
+    pages::addKnob (*this, rateKnob, "Hz", 0, "RATE");
     addAndMakeVisible (bpmKnob);
-    bpmKnob.setup ({}, "BPM", captionHeight);
-    addAndMakeVisible (randomizeKnob);
-    randomizeKnob.setup ("%", 0, "RANDOMIZE", captionHeight);
-    addAndMakeVisible (feedbackKnob);
-    feedbackKnob.setup ("%", 0, "FEEDBACK", captionHeight);
+    bpmKnob.setup ({}, "BPM", pages::knobCaptionHeight);
+    pages::addKnob (*this, randomizeKnob, "%", 0, "RANDOMIZE");
+    pages::addKnob (*this, feedbackKnob, "%", 0, "FEEDBACK");
 
     // A parameter change from anywhere (automation, a preset, a restore, the
     // quad page's SEMITONE button) reaches these buttons as a synchronous

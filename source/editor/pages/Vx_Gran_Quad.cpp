@@ -7,12 +7,6 @@
 using namespace orvana::editor;
 namespace granQuad = orvana::editor::layout::granQuad;
 
-namespace
-{
-constexpr float captionHeight = 12.0f;
-constexpr int knobsPerRow = 4;
-} // namespace
-
 Vx_Gran_Quad::Vx_Gran_Quad (juce::AudioProcessorValueTreeState& state)
 {
     for (size_t b = 0; b < 4; ++b)
@@ -26,20 +20,11 @@ Vx_Gran_Quad::Vx_Gran_Quad (juce::AudioProcessorValueTreeState& state)
     pagePicture = pictures::get ("gran_quad_png");
 
     for (auto& knob : grainSizeKnobs)
-    {
-        addAndMakeVisible (knob);
-        knob.setup ({}, 1, "GRAIN SIZE", captionHeight);
-    }
+        pages::addKnob (*this, knob, {}, 1, "GRAIN SIZE");
     for (auto& knob : pitchKnobs)
-    {
-        addAndMakeVisible (knob);
-        knob.setup ({}, 2, "PITCH", captionHeight);
-    }
+        pages::addKnob (*this, knob, {}, 2, "PITCH");
     for (auto& knob : semitoneKnobs)
-    {
-        addAndMakeVisible (knob);
-        knob.setup ({}, 0, "SEMITONE", captionHeight);
-    }
+        pages::addKnob (*this, knob, {}, 0, "SEMITONE");
 
     // Follows "gransemitone" from anywhere, the macro page's button included.
     pages::setupToggleButton (*this, semitoneButton, "SEMITONE", buttonLook);
@@ -60,24 +45,15 @@ void Vx_Gran_Quad::updateSemitoneVisibility()
     }
 }
 
-Vx_OrvSmallRotary* Vx_Gran_Quad::ringKnob (int index) noexcept
-{
-    if (index >= 0 && index < knobsPerRow)
-        return &grainSizeKnobs[(size_t) index];
-    if (index >= knobsPerRow && index < 2 * knobsPerRow)
-        return &pitchKnobs[(size_t) (index - knobsPerRow)];
-    return nullptr;
-}
-
 void Vx_Gran_Quad::setModActive (int index, bool active)
 {
-    if (auto* knob = ringKnob (index))
+    if (auto* knob = pages::knobOfTwoRows (grainSizeKnobs, pitchKnobs, index))
         knob->setModActive (active);
 }
 
 void Vx_Gran_Quad::setModValue (int index, float value)
 {
-    if (auto* knob = ringKnob (index))
+    if (auto* knob = pages::knobOfTwoRows (grainSizeKnobs, pitchKnobs, index))
         knob->setModValue (value);
 }
 

@@ -36,8 +36,6 @@ public:
     juce::TextButton semitoneButton;
 
 private:
-    Vx_OrvSmallRotary* ringKnob (int index) noexcept;
-
     std::array<orvana::editor::pages::SliderAttachment, 4> grainSizeAttachments, pitchAttachments, semitoneAttachments;
     orvana::editor::pages::ButtonAttachment semitoneButtonAttachment;
 

@@ -10,8 +10,6 @@ namespace oscMacro = orvana::editor::layout::oscMacro;
 
 namespace
 {
-constexpr float captionHeight = 12.0f;
-
 // The outline's scale in the 280 x 50 view.
 constexpr float viewWidth = 280.0f, viewBottom = 50.0f;
 constexpr float footX = 5.0f, peakY = 2.0f, sustainSpan = 48.0f;
@@ -77,20 +75,16 @@ Vx_Osc_Macro::Vx_Osc_Macro (juce::AudioProcessorValueTreeState& state)
     for (auto& k : { EnvelopeKnob { attackKnob, "ms", 0, "A" }, EnvelopeKnob { decayKnob, "s", 1, "D" },
                      EnvelopeKnob { sustainKnob, "", 1, "S" }, EnvelopeKnob { releaseKnob, "s", 1, "R" } })
     {
-        addAndMakeVisible (k.knob);
-        k.knob.setup (k.suffix, k.decimals, k.caption, captionHeight);
+        pages::addKnob (*this, k.knob, k.suffix, k.decimals, k.caption);
         k.knob.slider.onValueChange = [this] { updateADSRView(); };
     }
 
     shapeSlider.setLookAndFeel (&shapeLook);
     addAndMakeVisible (shapeSlider);
 
-    addAndMakeVisible (fmFreqKnob);
-    fmFreqKnob.setup ("Hz", 0, "FM FREQ", captionHeight);
-    addAndMakeVisible (fmDepthKnob);
-    fmDepthKnob.setup ("%", 0, "FM DEPTH", captionHeight);
-    addAndMakeVisible (velocityKnob);
-    velocityKnob.setup ("%", 0, "VEL SENS", captionHeight);
+    pages::addKnob (*this, fmFreqKnob, "Hz", 0, "FM FREQ");
+    pages::addKnob (*this, fmDepthKnob, "%", 0, "FM DEPTH");
+    pages::addKnob (*this, velocityKnob, "%", 0, "VEL SENS");
 
     updateADSRView();
 }

@@ -195,15 +195,10 @@ Vx_Osc_Quad::Vx_Osc_Quad (juce::AudioProcessorValueTreeState& state)
 
     setupCombo (spreadModeCombo);
 
-    addAndMakeVisible (spreadKnob);
-    spreadKnob.setup ("%", 0, "SPREAD", captionHeight);
-    addAndMakeVisible (fineSpreadKnob);
-    fineSpreadKnob.setup ("%", 2, "FINE", captionHeight);
+    pages::addKnob (*this, spreadKnob, "%", 0, "SPREAD");
+    pages::addKnob (*this, fineSpreadKnob, "%", 2, "FINE");
     for (auto& knob : semitoneKnobs)
-    {
-        addAndMakeVisible (knob);
-        knob.setup ({}, 0, "SEMITONE", captionHeight);
-    }
+        pages::addKnob (*this, knob, {}, 0, "SEMITONE");
 
     loadFromState();
 }
