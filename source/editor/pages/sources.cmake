@@ -3,6 +3,7 @@ list(APPEND ORVANA_SHARED_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/AmBusPhases.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PageControls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PagePicture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ParameterWrites.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Vx_AM_Macro.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Vx_AM_Quad.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Vx_FilterView.cpp
@@ -13,5 +14,6 @@ list(APPEND ORVANA_SHARED_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Vx_Osc_Macro.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Vx_Osc_Quad.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Vx_Output.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Vx_Stage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Vx_Plates_Macro.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Vx_Plates_Quad.cpp)

@@ -37,11 +37,13 @@ void setRootSetting (juce::AudioProcessorValueTreeState& state, const juce::Iden
     state.state.setProperty (key, value, nullptr);
 }
 
-// A parameter's plain value as the state tree stores it, fetched afresh: the
-// tree (and with it every value object) may have been replaced since the last call.
+// A parameter's plain value, as the display timer's sound-stage step reads it
+// too. Its copy in the state tree lags the parameter by up to half a second
+// (the framework refreshes it on a timer); after a replacement of the tree
+// both are the same.
 float storedParameterValue (juce::AudioProcessorValueTreeState& state, const juce::String& id)
 {
-    return (float) static_cast<double> (state.getParameterAsValue (id).getValue());
+    return state.getRawParameterValue (id)->load();
 }
 } // namespace
 
