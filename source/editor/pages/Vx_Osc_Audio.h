@@ -2,7 +2,14 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-/** The audio-input page: the levels of the audio input into the four buses. */
+#include "editor/controls/Vx_OrvMediumRotary.h"
+#include "editor/pages/PageControls.h"
+
+#include <array>
+#include <memory>
+
+/** The audio-input page: the levels of the audio input into the four buses,
+    buses 1 and 2 from the left channel, 3 and 4 from the right. */
 class Vx_Osc_Audio final : public juce::Component
 {
 public:
@@ -12,10 +19,15 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    /** Bus 1..4. */
+    Vx_OrvMediumRotary& getLevelKnob (int bus) noexcept { return levelKnobs[(size_t) (bus - 1)]; }
+
 private:
-    juce::AudioProcessorValueTreeState& valueTreeState;
     juce::Image pagePicture;
     juce::Image audioPanelPicture;
+    std::array<Vx_OrvMediumRotary, 4> levelKnobs;
+    // After the knobs: released before the sliders they watch.
+    std::array<orvana::editor::pages::SliderAttachment, 4> attachments;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Vx_Osc_Audio)
 };
