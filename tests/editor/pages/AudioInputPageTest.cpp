@@ -1,0 +1,76 @@
+// The audio-input page: its four level knobs and their value texts, when the
+// view shows it, and automation reaching a knob while the page is hidden.
+
+#include <gtest/gtest.h>
+
+#include "editor/pages/Vx_Osc_Audio.h"
+#include "editor/pages/SignalPathTestSupport.h"
+#include "support/ProcessorHarness.h"
+
+using namespace orvana::test;
+namespace view = orvana::editor::layout::view;
+
+TEST (AudioInputPage, LevelKnobsShowOneDecimalAndNoUnit)
+{
+    EditorInstance instance;
+    auto& page = instance.open().getView().getOscAudioPage();
+    for (int n = 1; n <= 4; ++n)
+    {
+        SCOPED_TRACE (n);
+        auto& knob = page.getLevelKnob (n);
+        EXPECT_EQ (knob.caption.getText(), "BUS " + juce::String (n));
+        EXPECT_EQ (knob.slider.getTextFromValue (knob.slider.getValue()), "0.7");
+        EXPECT_EQ (knob.getBounds(), orvana::editor::toRectangle (orvana::editor::layout::oscAudio::busKnobs[n - 1]));
+    }
+
+    // While a knob turns, its value box shows the level as it is: 0.7 reads "0.7".
+    auto& knob = page.getLevelKnob (2);
+    knob.slider.onDragStart();
+    juce::Label* box = nullptr;
+    for (auto* child : knob.slider.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            box = label;
+    ASSERT_NE (box, nullptr);
+    EXPECT_EQ (box->getText(), "0.7");
+    EXPECT_GT (box->getWidth(), 0);
+    knob.slider.setValue (1.26, juce::sendNotificationSync);
+    EXPECT_EQ (box->getText(), "1.3");
+    EXPECT_FLOAT_EQ (plainValue (instance.state(), ParameterIds::audiolevel[1]), 1.26f);
+    knob.slider.onDragEnd();
+    EXPECT_EQ (box->getWidth(), 0);
+}
+
+TEST (AudioInputPage, ShownOnlyWhileTheSidechainViewIsSelected)
+{
+    EditorInstance instance;
+    auto& v = instance.open().getView();
+    auto& page = v.getOscAudioPage();
+    EXPECT_FALSE (page.isVisible());
+
+    clickAt (v, centreOf (view::sidechainButton));
+    EXPECT_TRUE (page.isVisible());
+    // The oscillator tabs keep it while the sidechain view is on.
+    clickAt (v, centreOf (view::oscQuadTab));
+    EXPECT_TRUE (page.isVisible());
+    clickAt (v, centreOf (view::sidechainButton));
+    EXPECT_FALSE (page.isVisible());
+
+    for (int type : { 2, 0, 1 })
+    {
+        instance.root().setProperty (StateIds::oscviewtype, type, nullptr);
+        v.updateFromState();
+        EXPECT_EQ (page.isVisible(), type == 1) << type;
+    }
+}
+
+TEST (AudioInputPage, AutomationMovesAKnobWhileThePageIsHidden)
+{
+    EditorInstance instance;
+    auto& v = instance.open().getView();
+    auto& page = v.getOscAudioPage();
+    ASSERT_FALSE (page.isVisible());
+    setParameter (*instance.processor, ParameterIds::audiolevel[2], 1.5f);
+    EXPECT_DOUBLE_EQ (page.getLevelKnob (3).slider.getValue(), 1.5);
+    clickAt (v, centreOf (view::sidechainButton));
+    EXPECT_EQ (page.getLevelKnob (3).slider.getTextFromValue (page.getLevelKnob (3).slider.getValue()), "1.5");
+}
