@@ -10,6 +10,7 @@
 #include "editor/looks/SliderLooks.h"
 #include "editor/overlays/MatrixTestSupport.h"
 #include "editor/window/EditorTestSupport.h"
+#include "support/Artefacts.h"
 
 #include <limits>
 #include <optional>
@@ -467,4 +468,48 @@ TEST (ModulationDisplay, MetersFollowTheSourcesOnlyWhileTheMatrixIsOpen)
     f.view().timerCallback();
     EXPECT_EQ (matrix.getLfoMeter (0), 0.0f);
     EXPECT_EQ (matrix.getMidiMeter (7), 0.0f);
+}
+
+TEST (ModulationDisplay, TheWindowWithEveryRingOfItsShownPagesLit)
+{
+    DisplayFixture f;
+    f.show (Page::amMacro);
+    auto& editor = *f.instance.editor;
+    const auto silent = orvana::test::snapshot (editor);
+
+    // Every target at +0.6, then at -0.6: a ring grows towards the travel its
+    // knob has left on that side, so a knob at an end shows one of the two.
+    setSounding (f.p(), true);
+    auto& readouts = orvana::test::publishedReadouts (f.p());
+    juce::Image lit[2];
+    for (int side = 0; side < 2; ++side)
+    {
+        for (auto& a : readouts.modAmounts)
+            a.store (side == 0 ? 0.6f : -0.6f);
+        f.view().timerCallback();
+        lit[side] = orvana::test::snapshot (editor);
+    }
+    orvana::test::saveArtefact (lit[0], "modulation-rings-positive");
+    orvana::test::saveArtefact (lit[1], "modulation-rings-negative");
+
+    // Each lit control's picture changed where its ring is drawn; a control
+    // no target acts on (the AM page's GAIN knob) did not change at all.
+    const auto changedPixels = [&] (juce::Component& page, const orvana::editor::Rect& r)
+    {
+        const auto area = editor.getLocalArea (&page, juce::Rectangle<int> (r.x, r.y, r.width, r.height));
+        int n = 0;
+        for (const auto& image : lit)
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                    n += silent.getPixelAt (x, y) != image.getPixelAt (x, y) ? 1 : 0;
+        return n;
+    };
+    auto& v = f.view();
+    EXPECT_GT (changedPixels (v.getAmMacroPage(), layout::amMacro::depthKnob), 20);
+    EXPECT_GT (changedPixels (v.getAmMacroPage(), layout::amMacro::phaseSlider), 20);
+    EXPECT_GT (changedPixels (v.getGranMacroPage(), layout::granMacro::windowSlider), 20);
+    EXPECT_GT (changedPixels (v.getOscMacroPage(), layout::oscMacro::shapeSlider), 20);
+    EXPECT_GT (changedPixels (v.getPlatesMacroPage(), layout::platesMacro::decayKnob), 20);
+    EXPECT_GT (changedPixels (v.getFilterView (0), layout::filterStrip::freqKnob), 20);
+    EXPECT_EQ (changedPixels (v.getAmMacroPage(), layout::amMacro::gainKnob), 0);
 }
