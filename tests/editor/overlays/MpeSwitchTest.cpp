@@ -52,6 +52,21 @@ juce::MemoryBlock stateWithMpe (bool on)
     return block;
 }
 
+/** A prepared processor with its editor open, as in a host that plays. */
+struct PlayingEditor
+{
+    PlayingEditor()
+    {
+        processor().prepareToPlay (48000.0, blockSize);
+        instance.open();
+        deliverPendingMessages();
+    }
+    OrvanaAudioProcessor& processor() { return *instance.processor; }
+    Vx_EditorView& view() { return instance.view(); }
+
+    EditorInstance instance;
+};
+
 // Blocks of about half a second: long enough for a fast release to end,
 // far shorter than the sustained chord.
 constexpr int releaseBlocks = 100;
@@ -59,11 +74,9 @@ constexpr int releaseBlocks = 100;
 
 TEST (MpeSwitch, TheMatrixToggleReleasesTheSoundingVoicesAndSwitchesTheEngine)
 {
-    EditorInstance instance;
-    auto& p = *instance.processor;
-    p.prepareToPlay (48000.0, blockSize);
-    auto& v = instance.open().getView();
-    deliverPendingMessages();
+    PlayingEditor f;
+    auto& p = f.processor();
+    auto& v = f.view();
     runBlocks (p, 4, chord());
     ASSERT_TRUE (p.getVoiceEngine().isAnyVoiceActive());
     ASSERT_FALSE (p.getVoiceEngine().isMpeMode());
@@ -93,11 +106,9 @@ TEST (MpeSwitch, TheMatrixToggleReleasesTheSoundingVoicesAndSwitchesTheEngine)
 
 TEST (MpeSwitch, ARestoreWithTheEditorOpenSwitchesTheEngineAndTheToggle)
 {
-    EditorInstance instance;
-    auto& p = *instance.processor;
-    p.prepareToPlay (48000.0, blockSize);
-    auto& v = instance.open().getView();
-    deliverPendingMessages();
+    PlayingEditor f;
+    auto& p = f.processor();
+    auto& v = f.view();
 
     for (const bool on : { true, false, true })
     {
@@ -120,11 +131,9 @@ TEST (MpeSwitch, ARestoreWithTheEditorOpenSwitchesTheEngineAndTheToggle)
 // block sees half a switch (the ThreadSanitizer run checks the hand-offs).
 TEST (Concurrency, MpeSwitchFromEveryThreadWithTheEditorOpen)
 {
-    EditorInstance instance;
-    auto& p = *instance.processor;
-    p.prepareToPlay (48000.0, blockSize);
-    auto& v = instance.open().getView();
-    deliverPendingMessages();
+    PlayingEditor f;
+    auto& p = f.processor();
+    auto& v = f.view();
     clickAt (v, centreOf (layout::view::modMatrixButton));
     const auto stateOn = stateWithMpe (true), stateOff = stateWithMpe (false);
 
