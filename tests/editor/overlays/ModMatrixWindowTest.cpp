@@ -17,7 +17,7 @@ namespace matrix = orvana::editor::matrix;
 namespace matrixLayout = orvana::editor::layout::modMatrix;
 using orvana::test::centreOf;
 using orvana::test::clickAt;
-using orvana::test::deliverPendingMessages;
+using orvana::test::dispatchPendingMessages;
 using orvana::test::ScopedRepaintSpy;
 
 namespace
@@ -32,7 +32,7 @@ struct MatrixFixture
     {
         window.setBounds (0, 0, matrixLayout::bounds.width, matrixLayout::bounds.height);
         window.setVisible (true); // as the view shows it
-        deliverPendingMessages(); // the first selection of every row writes itself back
+        dispatchPendingMessages(); // the first selection of every row writes itself back
     }
 
     OrvanaAudioProcessor processor;
@@ -92,7 +92,7 @@ TEST (ModMatrixWindow, ChoosingATargetWritesTheRowsKey)
         for (int i = 0; i < combo.getNumItems(); ++i)
             if (combo.getItemText (i) == c.text)
                 combo.setSelectedItemIndex (i, juce::sendNotificationAsync); // as the pop-up menu does
-        deliverPendingMessages();
+        dispatchPendingMessages();
         EXPECT_TRUE (f.rowTarget (c.row).isInt());
         EXPECT_EQ ((int) f.rowTarget (c.row), c.stored);
     }
@@ -125,11 +125,11 @@ TEST (ModMatrixWindow, StoredTargetsSelectTheirItemsAndOutsideTheListBecomeMinus
         f.window.loadTargetsFromState();
         auto& combo = f.window.getTargetCombo (1);
         EXPECT_EQ (combo.getText(), c.shown);
-        deliverPendingMessages();
+        dispatchPendingMessages();
         EXPECT_EQ ((int) f.rowTarget (1), c.afterwards);
         // Loading again finds the row as it left it and writes nothing.
         f.window.loadTargetsFromState();
-        deliverPendingMessages();
+        dispatchPendingMessages();
         EXPECT_EQ ((int) f.rowTarget (1), c.afterwards);
         EXPECT_EQ (combo.getText(), c.shown);
     }
@@ -138,7 +138,7 @@ TEST (ModMatrixWindow, StoredTargetsSelectTheirItemsAndOutsideTheListBecomeMinus
     MatrixFixture f;
     f.root().removeProperty (StateIds::modrow[6], nullptr);
     f.window.loadTargetsFromState();
-    deliverPendingMessages();
+    dispatchPendingMessages();
     EXPECT_EQ (f.window.getTargetCombo (6).getText(), "No target");
     EXPECT_EQ ((int) f.rowTarget (6), 0);
 }
@@ -314,14 +314,14 @@ TEST (ModMatrixWindow, SyncShowsTheNoteKnobInTheRateKnobsPlace)
     EXPECT_FALSE (f.window.getNoteKnob (1).isVisible());
 
     // Host automation of "lfosync4" (LFO 5), from the host's thread.
-    orvana::test::automateFromAnotherThread (f.processor, ParameterIds::lfosync[4], 1.0f);
-    deliverPendingMessages();
+    orvana::test::automate (f.processor, ParameterIds::lfosync[4], 1.0f);
+    dispatchPendingMessages();
     EXPECT_TRUE (f.window.getNoteKnob (4).isVisible());
     EXPECT_FALSE (f.window.getRateKnob (4).isVisible());
 
     // And back, by automation of LFO 3's switch.
-    orvana::test::automateFromAnotherThread (f.processor, ParameterIds::lfosync[2], 0.0f);
-    deliverPendingMessages();
+    orvana::test::automate (f.processor, ParameterIds::lfosync[2], 0.0f);
+    dispatchPendingMessages();
     EXPECT_TRUE (f.window.getRateKnob (2).isVisible());
     EXPECT_FALSE (f.window.getNoteKnob (2).isVisible());
 }
@@ -424,7 +424,7 @@ TEST (ModMatrixWindow, TheWindowWithTheOverlayOpen)
         orvana::test::setParameter (p, ParameterIds::lfophase[5], 90.0f);
         auto& editor = instance.open();
         auto& v = editor.getView();
-        deliverPendingMessages();
+        dispatchPendingMessages();
 
         clickAt (v, centreOf (orvana::editor::layout::view::modMatrixButton));
         ASSERT_TRUE (v.getModMatrixWindow().isVisible());

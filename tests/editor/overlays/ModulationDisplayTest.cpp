@@ -161,7 +161,7 @@ struct DisplayFixture
         for (const auto& id : ParameterIds::filteron)
             orvana::test::setParameter (p(), id, 1.0f);
         instance.open();
-        orvana::test::deliverPendingMessages();
+        orvana::test::dispatchPendingMessages();
     }
 
     OrvanaAudioProcessor& p() { return *instance.processor; }

@@ -16,7 +16,7 @@
 
 using orvana::test::centreOf;
 using orvana::test::clickAt;
-using orvana::test::deliverPendingMessages;
+using orvana::test::dispatchPendingMessages;
 using orvana::test::EditorInstance;
 namespace layout = orvana::editor::layout;
 
@@ -59,7 +59,7 @@ struct PlayingEditor
     {
         processor().prepareToPlay (48000.0, blockSize);
         instance.open();
-        deliverPendingMessages();
+        dispatchPendingMessages();
     }
     OrvanaAudioProcessor& processor() { return *instance.processor; }
     Vx_EditorView& view() { return instance.view(); }
@@ -95,12 +95,12 @@ TEST (MpeSwitch, TheMatrixToggleReleasesTheSoundingVoicesAndSwitchesTheEngine)
     // Back off by host automation from the host's thread, while a chord sounds.
     runBlocks (p, 4, chord());
     ASSERT_TRUE (p.getVoiceEngine().isAnyVoiceActive());
-    orvana::test::automateFromAnotherThread (p, ParameterIds::mpemode, 0.0f);
+    orvana::test::automate (p, ParameterIds::mpemode, 0.0f);
     runBlocks (p, 1);
     EXPECT_FALSE (p.getVoiceEngine().isMpeMode());
     runBlocks (p, releaseBlocks);
     EXPECT_FALSE (p.getVoiceEngine().isAnyVoiceActive());
-    deliverPendingMessages();
+    dispatchPendingMessages();
     EXPECT_FALSE (v.getModMatrixWindow().getMpeModeButton().getToggleState());
 }
 
@@ -118,7 +118,7 @@ TEST (MpeSwitch, ARestoreWithTheEditorOpenSwitchesTheEngineAndTheToggle)
         p.setStateInformation (state.getData(), (int) state.getSize());
         runBlocks (p, 1);
         EXPECT_EQ (p.getVoiceEngine().isMpeMode(), on);
-        deliverPendingMessages();
+        dispatchPendingMessages();
         v.timerCallback();
         EXPECT_EQ (v.getModMatrixWindow().getMpeModeButton().getToggleState(), on);
         runBlocks (p, releaseBlocks, chord (false));
@@ -184,21 +184,21 @@ TEST (Concurrency, MpeSwitchFromEveryThreadWithTheEditorOpen)
             const auto& state = (i / 40) % 2 == 0 ? stateOn : stateOff;
             p.setStateInformation (state.getData(), (int) state.getSize());
         }
-        deliverPendingMessages();
+        dispatchPendingMessages();
         v.timerCallback();
         std::this_thread::sleep_for (std::chrono::milliseconds (2));
     }
     automation.join();
     stop = true;
     audio.join();
-    deliverPendingMessages();
+    dispatchPendingMessages();
 
     EXPECT_FALSE (nonFinite.load());
     EXPECT_GT (blocks.load(), 100);
     // The last word, from the host's thread; the next block carries it out.
     for (const bool on : { true, false })
     {
-        orvana::test::automateFromAnotherThread (p, ParameterIds::mpemode, on ? 1.0f : 0.0f);
+        orvana::test::automate (p, ParameterIds::mpemode, on ? 1.0f : 0.0f);
         runBlocks (p, 1);
         EXPECT_EQ (p.getVoiceEngine().isMpeMode(), on);
     }
