@@ -356,10 +356,16 @@ TEST (ModulationDisplay, TheSpreadRingFollowsEveryAmountInFlexOnly)
         EXPECT_EQ (ringOf (*spread)->amount, amount);
     }
 
-    // In another VCO type the spread knob is left alone while sound goes on...
-    f.silence();
+    // Switched to another VCO type while lit, the first silent tick still
+    // clears it: the ring would otherwise show again with FLEX, long after.
     f.instance.root().setProperty (StateIds::vcotype, 0, nullptr);
     f.view().updateFromState();
+    ASSERT_TRUE (ringOf (*spread)->active);
+    f.silence();
+    EXPECT_FALSE (ringOf (*spread)->active);
+    EXPECT_EQ (ringOf (*spread)->amount, 0.0f);
+
+    // In another VCO type the spread knob is left alone while sound goes on...
     setSounding (f.p(), true);
     publishOnlyAmount (f.p(), 46, 0.5f);
     f.view().timerCallback();
