@@ -1,0 +1,349 @@
+// The window through the built VST3 bundle, as a user drives it: every page,
+// both overlays, the preset browser and the save and delete overlay shown by
+// clicks sent through the X server at the layout table's points; each state
+// kept as a screenshot (gate-*.png) and proven by the pixels only it shows; the
+// same at the smallest and largest scale; and a window closed and opened again
+// showing what it showed.
+
+#include <gtest/gtest.h>
+
+#include "WindowProbe.h"
+
+using namespace orvana::test;
+namespace layout = orvana::editor::layout;
+namespace view = orvana::editor::layout::view;
+namespace quad = orvana::editor::layout::oscQuad;
+
+namespace
+{
+// The tabs of each module with two pages: the page picture lights the
+// caption of the page shown.
+struct TabPair
+{
+    const char* module;
+    Rect macro, quad;
+};
+const TabPair tabPairs[] { { "osc", view::oscMainTab, view::oscQuadTab },
+                           { "am", view::amMacroTab, view::amQuadTab },
+                           { "gran", view::granMacroTab, view::granQuadTab },
+                           { "plates", view::platesMacroTab, view::platesQuadTab } };
+
+void expectTabLit (const Shot& s, const TabPair& tabs, bool quadShown)
+{
+    SCOPED_TRACE (tabs.module);
+    const auto& lit = quadShown ? tabs.quad : tabs.macro;
+    const auto& unlit = quadShown ? tabs.macro : tabs.quad;
+    EXPECT_GT (s.share (lit, isOrange), 0.3f);
+    EXPECT_LT (s.share (unlit, isOrange), 0.05f);
+}
+
+// The lit mode button writes its name in orange; the others have none.
+void expectModeLit (const Shot& s, int type)
+{
+    for (int k = 0; k < 5; ++k)
+    {
+        if (k == type)
+            EXPECT_GT (s.count (view::modeButtons[k], isOrange), 10.0f) << k;
+        else
+            EXPECT_LT (s.count (view::modeButtons[k], isOrange), 1.0f) << k;
+    }
+}
+
+Rect onOscPage (Rect r) { return Window::inView (r, view::oscPages); }
+
+// The oscillator quad page's control set for each VCO type: the combo boxes
+// (dark faces) that only this type shows, and places that stay pale in it.
+struct QuadSignature
+{
+    int type;
+    const char* name;
+    std::vector<Rect> dark, pale;
+};
+
+std::vector<QuadSignature> quadSignatures()
+{
+    return {
+        { 0, "basic", {}, { quad::keyCombo, quad::chordTypeCombo, quad::centsRangeCombos[0], quad::inversionCombo } },
+        { 1, "chord", { quad::chordTypeCombo, quad::inversionCombo, quad::dropVoicingCombo },
+          { quad::keyCombo, quad::centsRangeCombos[0] } },
+        { 2, "modal", { quad::keyCombo, quad::modeCombo, quad::voicingCombo, quad::inversionCombo },
+          { quad::centsRangeCombos[0] } },
+        { 3, "free", { quad::centsRangeCombos[0], quad::centsRangeCombos[3], quad::globalCentsRangeCombo },
+          { quad::keyCombo, quad::inversionCombo } },
+        { 4, "flex", { quad::spreadModeCombo, quad::spreadDiagram },
+          { quad::keyCombo, quad::centsRangeCombos[0], quad::inversionCombo } },
+    };
+}
+
+void expectQuadControls (const Shot& s, const QuadSignature& q)
+{
+    SCOPED_TRACE (q.name);
+    for (const auto& r : q.dark)
+        EXPECT_GT (s.share (onOscPage (r), isDark), 0.6f) << r.x << "," << r.y;
+    for (const auto& r : q.pale)
+        EXPECT_LT (s.share (onOscPage (r), isDark), 0.3f) << r.x << "," << r.y;
+}
+
+// The lower row's pages carry pale title bands (macro and quad pages alike);
+// the matrix overlay covers them with its dark grid.
+const Rect lowerRowProbes[] { { 10, 342, 280, 20 }, { 365, 342, 195, 20 }, { 958, 342, 220, 20 } };
+
+void expectLowerRowCovered (const Shot& s, bool covered)
+{
+    for (const auto& r : lowerRowProbes)
+    {
+        if (covered)
+            EXPECT_LT (s.share (r, isPale), 0.2f) << r.x;
+        else
+            EXPECT_GT (s.share (r, isPale), 0.4f) << r.x;
+    }
+}
+
+// The browser covers the plates picture with its pale panel and its lists;
+// the category list's first row ("All") is selected.
+const Rect browserHeader { 310, 55, 570, 22 };
+const Rect platesArea { 350, 150, 480, 150 };
+
+void expectBrowser (const Shot& s, bool shown)
+{
+    if (shown)
+    {
+        EXPECT_GT (s.share (browserHeader, [] (juce::Colour c) { return isNear (c, 0xffc2d0de, 12); }), 0.6f);
+        EXPECT_TRUE (isNear (s.at (400.0f, 95.0f), 0xff626970, 12)) << s.at (400.0f, 95.0f).toDisplayString (true);
+    }
+    else
+        EXPECT_FALSE (isNear (s.at (400.0f, 95.0f), 0xff626970, 12));
+}
+
+// The save and delete overlay: a veil over the whole window, a dark panel;
+// the fields only in save mode, the question lower down only in delete mode.
+const Rect dialogPanelProbe { 310, 110, 100, 20 };
+const Rect nameFieldInside { 470, 258, 40, 14 };
+const Rect deleteQuestionBand { 430, 222, 330, 8 };
+
+void expectDialog (const Shot& s, bool saveMode)
+{
+    EXPECT_GT (s.share (dialogPanelProbe, [] (juce::Colour c) { return isNear (c, 0xff1a1a1a, 6); }), 0.8f);
+    // The header's panel under the veil.
+    EXPECT_LT (s.at (893.0f, 26.0f).getBrightness(), 0.2f);
+    const auto fieldShare = s.share (nameFieldInside, [] (juce::Colour c) { return isNear (c, 0xff0d0d0e, 6); });
+    const auto questionPixels = s.count (deleteQuestionBand, [] (juce::Colour c) { return c.getBrightness() > 0.7f; });
+    if (saveMode)
+    {
+        EXPECT_GT (fieldShare, 0.5f);
+        EXPECT_LT (questionPixels, 1.0f);
+    }
+    else
+    {
+        EXPECT_LT (fieldShare, 0.1f);
+        EXPECT_GT (questionPixels, 20.0f);
+    }
+}
+
+// The information overlay: the veil darkens the header; its panel is dark
+// grey; the title is white.
+void expectInfo (const Shot& s, bool shown)
+{
+    const Rect title { 400, 137, 390, 26 };
+    const Rect emptyPanel { 100, 450, 600, 60 };
+    const auto panel = s.share (emptyPanel, [] (juce::Colour c) { return isNear (c, 0xff1a1a1a, 6); });
+    if (shown)
+    {
+        EXPECT_LT (s.at (893.0f, 26.0f).getBrightness(), 0.1f);
+        EXPECT_GT (panel, 0.9f);
+        EXPECT_GT (s.count (title, [] (juce::Colour c) { return c.getBrightness() > 0.9f; }), 100.0f);
+    }
+    else
+    {
+        EXPECT_GT (s.at (893.0f, 26.0f).getBrightness(), 0.12f);
+        EXPECT_LT (panel, 0.2f);
+    }
+}
+
+// The audio-input page replaces the mode strip and the pitch readouts with a
+// plain panel, and "SIDECHAIN AUDIO" is outlined in the accent colour.
+void expectAudioInput (const Shot& s, bool shown)
+{
+    const Rect modeStrip { 8, 117, 285, 20 };
+    const auto accent = s.count (view::sidechainButton, [] (juce::Colour c) { return isNear (c, 0xffd5dff6, 30); });
+    if (shown)
+    {
+        EXPECT_LT (s.share (modeStrip, isDark), 0.1f);
+        EXPECT_GT (accent, 60.0f);
+        EXPECT_GT (s.share (view::pitchReadouts[0], isPale), 0.8f);
+    }
+    else
+    {
+        EXPECT_GT (s.share (modeStrip, isDark), 0.5f);
+        EXPECT_LT (accent, 20.0f);
+        EXPECT_GT (s.share (view::pitchReadouts[0], isDark), 0.8f);
+    }
+}
+
+Rect presetBarButton (Rect r) { return Window::inView (r, view::presetsControl); }
+Rect dialogPart (Rect r) { return Window::inView (r, view::presetsDialog); }
+
+// Every page, overlay and preset view, reached by clicks from the default
+// window; `prefix` names the screenshots. The full walk goes through every VCO
+// type and the save and delete overlay; the short one (for the other scales)
+// through the tabs and overlays.
+void walkTheWindow (const Window& w, const juce::String& prefix, bool full, const TemporaryHome& home)
+{
+    {
+        const auto s = w.keep (prefix + "default");
+        for (const auto& tabs : tabPairs)
+            expectTabLit (s, tabs, false);
+        expectModeLit (s, 0);
+        expectLowerRowCovered (s, false);
+        expectAudioInput (s, false);
+        expectBrowser (s, false);
+        expectInfo (s, false);
+    }
+
+    // The oscillator quad page in every VCO type (macro pages stay elsewhere).
+    ASSERT_TRUE (w.click (view::oscQuadTab));
+    for (const auto& q : quadSignatures())
+    {
+        if (! full && q.type != 1 && q.type != 4)
+            continue;
+        w.click (view::modeButtons[q.type]);
+        const auto s = w.keep (prefix + "osc-quad-" + q.name);
+        expectTabLit (s, tabPairs[0], true);
+        expectModeLit (s, q.type);
+        expectQuadControls (s, q);
+    }
+    w.click (view::modeButtons[0]);
+
+    // The quad pages of the lower row.
+    for (int i = 1; i < 4; ++i)
+        w.click (tabPairs[i].quad);
+    {
+        const auto s = w.keep (prefix + "quad-pages");
+        for (const auto& tabs : tabPairs)
+            expectTabLit (s, tabs, true);
+    }
+
+    // Audio input, and back: the oscillator page returns to the macro page.
+    w.click (view::sidechainButton);
+    expectAudioInput (w.keep (prefix + "audio-input"), true);
+    w.click (view::oscQuadTab); // no effect while the audio input is on
+    expectAudioInput (w.shot(), true);
+    w.click (view::sidechainButton);
+    {
+        const auto s = w.shot();
+        expectAudioInput (s, false);
+        expectTabLit (s, tabPairs[0], false);
+    }
+    for (int i = 1; i < 4; ++i)
+        w.click (tabPairs[i].macro);
+    {
+        const auto s = w.keep (prefix + "macro-pages");
+        for (const auto& tabs : tabPairs)
+            expectTabLit (s, tabs, false);
+    }
+
+    // The modulation matrix over the lower row, and closed again.
+    w.click (view::modMatrixButton);
+    expectLowerRowCovered (w.keep (prefix + "matrix"), true);
+    w.click (view::modMatrixButton);
+    expectLowerRowCovered (w.shot(), false);
+
+    // The information overlay; a click on its veil hides it.
+    w.click (view::infoButton);
+    expectInfo (w.keep (prefix + "info"), true);
+    w.clickAt (600.0f, 650.0f);
+    expectInfo (w.shot(), false);
+
+    // The preset browser by its button, closed by a press on the bar's name.
+    w.click (presetBarButton (layout::presetsControl::browseButton));
+    expectBrowser (w.keep (prefix + "browser"), true);
+    w.clickAt ((float) view::presetsControl.x + 150.0f, (float) view::presetsControl.y + 15.0f);
+    expectBrowser (w.shot(), false);
+
+    if (! full)
+        return;
+
+    // The save overlay; a preset saved into a new user category by typing.
+    namespace dialog = orvana::editor::layout::presetsDialog;
+    w.click (presetBarButton (layout::presetsControl::saveButton));
+    expectDialog (w.keep (prefix + "save"), true);
+    ASSERT_TRUE (w.typeInto (dialogPart (dialog::categoryField), "Gate"));
+    ASSERT_TRUE (w.typeInto (dialogPart (dialog::nameField), "First Light"));
+    w.keep (prefix + "save-typed");
+    w.click (dialogPart (dialog::okButton));
+    const auto saved = home.userPresets().getChildFile ("Gate/First Light.qmpreset");
+    EXPECT_TRUE (saved.existsAsFile()) << saved.getFullPathName();
+    EXPECT_LT (w.shot().share (dialogPanelProbe, [] (juce::Colour c) { return isNear (c, 0xff1a1a1a, 6); }), 0.2f);
+
+    // The delete overlay (its button shows after a save), answered with Ok.
+    w.click (presetBarButton (layout::presetsControl::deleteButton));
+    expectDialog (w.keep (prefix + "delete"), false);
+    w.click (dialogPart (dialog::okButton));
+    EXPECT_FALSE (saved.existsAsFile());
+}
+} // namespace
+
+TEST (HostedWindow, EveryPageAndOverlayShowsOnAClick)
+{
+    TemporaryHome home;
+    auto plugin = loadBundle();
+    ASSERT_NE (plugin, nullptr);
+    Window w (*plugin);
+    ASSERT_NE (w.editor, nullptr);
+    ASSERT_TRUE (xscreen::available());
+    pumpMessages (300);
+    ASSERT_EQ (w.editor->getWidth(), 1190);
+    walkTheWindow (w, "gate-", true, home);
+}
+
+TEST (HostedWindow, TheSmallestAndLargestWindowKeepTheLayout)
+{
+    TemporaryHome home;
+    auto plugin = loadBundle();
+    ASSERT_NE (plugin, nullptr);
+    struct Size { int width, height; const char* name; };
+    for (const auto size : { Size { 892, 525, "0.75" }, Size { 1785, 1050, "1.5" } })
+    {
+        SCOPED_TRACE (size.name);
+        Window w (*plugin);
+        ASSERT_NE (w.editor, nullptr);
+        w.editor->setSize (size.width, size.height);
+        pumpMessages (300);
+        ASSERT_NEAR (w.editor->getWidth(), size.width, 1);
+        walkTheWindow (w, juce::String ("gate-scale-") + size.name + "-", false, home);
+    }
+}
+
+TEST (HostedWindow, ReopensAtItsSizeShowingThePagesItShowed)
+{
+    TemporaryHome home;
+    auto plugin = loadBundle();
+    ASSERT_NE (plugin, nullptr);
+    {
+        Window w (*plugin);
+        ASSERT_NE (w.editor, nullptr);
+        w.editor->setSize (1785, 1050);
+        pumpMessages (300);
+        w.click (view::oscQuadTab);
+        w.click (view::modeButtons[2]);
+        w.click (view::amQuadTab);
+        w.click (view::platesQuadTab);
+        w.click (view::modMatrixButton); // an overlay is not part of what is kept
+    }
+    pumpMessages (100);
+    ASSERT_EQ (plugin->getActiveEditor(), nullptr);
+
+    Window w (*plugin);
+    ASSERT_NE (w.editor, nullptr);
+    pumpMessages (300);
+    EXPECT_EQ (w.editor->getWidth(), 1785);
+    EXPECT_EQ (w.editor->getHeight(), 1050);
+    const auto s = w.keep ("gate-reopened");
+    expectTabLit (s, tabPairs[0], true);
+    expectTabLit (s, tabPairs[1], true);
+    expectTabLit (s, tabPairs[2], false);
+    expectTabLit (s, tabPairs[3], true);
+    expectModeLit (s, 2);
+    expectQuadControls (s, quadSignatures()[2]);
+    expectLowerRowCovered (s, false);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+// The X display seen as a user's screen, keyboard and mouse: what the tests
+// of the plug-in's window through the host send to it and read back from it.
+// Everything goes through the X server, as a user's input would: the pointer
+// is moved there, and the window the server finds under it gets the button
+// and key events. Works on a bare virtual display (no window manager).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvana::test::xscreen
+{
+/** Whether a display can be opened. */
+bool available();
+
+/** Installs a forgiving X error handler (in place of the default one, which
+    ends the process): a bare virtual display lacks atoms that windows ask for. */
+void forgiveErrors();
+
+/** Moves the pointer to a screen point, then presses and releases the left
+    button there. False when no window lies under the point. */
+bool click (int x, int y);
+
+/** Presses the left button at one screen point, moves to the other in a few
+    steps and releases it there. */
+bool drag (int fromX, int fromY, int toX, int toY);
+
+/** Types plain text (letters, digits, blanks) into the window under the
+    pointer, which must hold the keyboard focus. */
+bool type (const std::string& text);
+
+/** Presses and releases a key by its X name ("Return", "BackSpace", "a"). */
+bool pressKey (const std::string& keyName, bool control = false);
+
+/** The screen's pixels in a rectangle, row by row, as opaque 0xAARRGGBB. */
+std::vector<std::uint32_t> grab (int x, int y, int width, int height);
+} // namespace orvana::test::xscreen
