@@ -133,6 +133,7 @@ private:
     void loadBlockValues() noexcept;
     void applyAllParametersNow();
     void setMpeFlags (bool enabled) noexcept;
+    void switchMpeModeNow();
     double readHostTempo();
     // Modulation targets by name (T::amDepth, T::grainBus1Size + bus, ...).
     using T = orvana::ModTargetRanges::Target;
@@ -266,7 +267,7 @@ private:
     orvana::LatestValue<orvana::RootSettings> rootSettings;
     std::atomic<bool> pendingReleaseAll { false };
     std::atomic<bool> pendingApplyAll { false };
-    std::atomic<int> pendingMpeMode { -1 };  // -1 none, else the new flag
+    std::atomic<bool> pendingMpeMode { false };
 
     friend struct OrvanaProcessorTestAccess; // tests look inside; nothing else does
 

@@ -280,15 +280,22 @@ void OrvanaAudioProcessor::serviceHandOffs()
     if (pendingReleaseAll.exchange (false, std::memory_order_acq_rel))
         voiceEngine.releaseAll();
 
-    const int mpeRequest = pendingMpeMode.exchange (-1, std::memory_order_acq_rel);
-    if (mpeRequest >= 0)
-    {
-        voiceEngine.releaseAll();
-        setMpeFlags (mpeRequest != 0);
-    }
-
     if (pendingApplyAll.exchange (false, std::memory_order_acq_rel))
         applyAllParametersNow();
+
+    // After the parameters, which hold the switch as the block began: the
+    // request reads it as it is now.
+    if (pendingMpeMode.exchange (false, std::memory_order_acq_rel))
+        switchMpeModeNow();
+}
+
+// The switch is read when the request is carried out, never when it is made:
+// two threads switching at once (automation and the window, say) then leave
+// the engine in the parameter's last state, whichever request runs last.
+void OrvanaAudioProcessor::switchMpeModeNow()
+{
+    voiceEngine.releaseAll();
+    setMpeFlags (isOn (parameterCache.mpemode->load()));
 }
 
 // While audio runs, an outside call is queued for the start of the next
@@ -311,14 +318,8 @@ bool OrvanaAudioProcessor::runNowIfAudioIsIdle (Work&& work)
 
 void OrvanaAudioProcessor::setMpeMode()
 {
-    const bool enabled = isOn (parameterCache.mpemode->load());
-    const bool done = runNowIfAudioIsIdle ([this, enabled]
-    {
-        voiceEngine.releaseAll();
-        setMpeFlags (enabled);
-    });
-    if (! done)
-        pendingMpeMode.store (enabled ? 1 : 0, std::memory_order_release);
+    if (! runNowIfAudioIsIdle ([this] { switchMpeModeNow(); }))
+        pendingMpeMode.store (true, std::memory_order_release);
 }
 
 void OrvanaAudioProcessor::applyAllParameters()

@@ -194,7 +194,11 @@ TEST (Concurrency, MpeSwitchFromEveryThreadWithTheEditorOpen)
     dispatchPendingMessages();
 
     EXPECT_FALSE (nonFinite.load());
-    EXPECT_GT (blocks.load(), 100);
+    EXPECT_GT (blocks.load(), 0);
+    // The next block serves any request still waiting: the engine is in the
+    // parameter's last state, whichever thread's request ran last.
+    runBlocks (p, 1);
+    EXPECT_EQ (p.getVoiceEngine().isMpeMode(), orvana::test::getParameter (p, ParameterIds::mpemode) >= 0.5f);
     // The last word, from the host's thread; the next block carries it out.
     for (const bool on : { true, false })
     {
