@@ -4,137 +4,34 @@
 
 #include <gtest/gtest.h>
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "HostSupport.h"
 
-#include <dlfcn.h>
-
-#include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <random>
 #include <thread>
 
-namespace juce
-{
-// The framework's own step of its message loop (what its dispatch loop runs).
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
+using namespace orvana::test;
 
 namespace
 {
-std::unique_ptr<juce::AudioPluginInstance> loadEditorPlugin (double rate = 48000.0, int block = 256)
-{
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, juce::File (ORVANA_VST3_BUNDLE).getFullPathName());
-    if (types.isEmpty())
-        return {};
-    juce::String error;
-    return format.createInstanceFromDescription (*types[0], rate, block, error);
-}
-
-// A bare virtual display has no window manager, so some of the atoms a window
-// asks for do not exist; the framework installs its forgiving X error handler
-// only in applications, and the default one would end the process. This is
-// the same forgiving handler for the test.
-int ignoreXError (void*, void*) { return 0; }
-
-void forgiveXErrors()
-{
-    if (auto* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_GLOBAL))
-        if (auto* setHandler = reinterpret_cast<void* (*) (int (*) (void*, void*))> (dlsym (x11, "XSetErrorHandler")))
-            setHandler (ignoreXError);
-}
-
-// Runs the message loop for a while, so that the window and the plug-in's
-// views get their events.
-void pumpMessages (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-    while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
-
-// Our state text inside the host's state, as a whole block.
-bool replaceInOurState (juce::MemoryBlock& hostState, const char* from, const char* to)
-{
-    jassert (std::strlen (from) == std::strlen (to));
-    auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-    if (xml == nullptr || xml->getChildByName ("IComponent") == nullptr)
-        return false;
-    auto* component = xml->getChildByName ("IComponent");
-    juce::MemoryBlock block;
-    block.fromBase64Encoding (component->getAllSubText());
-    auto* bytes = static_cast<char*> (block.getData());
-    const auto n = std::strlen (from);
-    bool done = false;
-    for (size_t i = 0; i + n <= block.getSize() && ! done; ++i)
-        if (std::memcmp (bytes + i, from, n) == 0)
-        {
-            std::memcpy (bytes + i, to, n);
-            done = true;
-        }
-    component->deleteAllTextElements();
-    component->addTextElement (block.toBase64Encoding());
-    hostState.reset();
-    juce::AudioProcessor::copyXmlToBinary (*xml, hostState);
-    return done;
-}
-
-// The stored "editorscale" text of our state inside the host's state.
+// The stored "editorscale" of our state.
 juce::String ourStoredScale (juce::AudioPluginInstance& plugin)
 {
-    juce::MemoryBlock state;
-    plugin.getStateInformation (state);
-    auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
-    if (xml == nullptr || xml->getChildByName ("IComponent") == nullptr)
-        return {};
-    juce::MemoryBlock block;
-    block.fromBase64Encoding (xml->getChildByName ("IComponent")->getAllSubText());
-    const auto* begin = static_cast<const char*> (block.getData());
-    const auto* end = begin + block.getSize();
-    const char key[] = "editorscale=\"";
-    const auto* at = std::search (begin, end, key, key + sizeof (key) - 1);
-    if (at == end)
-        return {};
-    at += sizeof (key) - 1;
-    return juce::String (juce::CharPointer_UTF8 (at), juce::CharPointer_UTF8 (std::find (at, end, '"')));
+    const auto xml = ourState (plugin);
+    return xml != nullptr ? xml->getStringAttribute ("editorscale") : juce::String();
 }
-
-// The host's window around the plug-in's editor, on the (virtual) desktop.
-struct OpenEditor
-{
-    explicit OpenEditor (juce::AudioPluginInstance& plugin) : editor (plugin.createEditorIfNeeded())
-    {
-        forgiveXErrors();
-        if (editor != nullptr)
-        {
-            editor->setVisible (true);
-            editor->addToDesktop (0);
-        }
-    }
-    ~OpenEditor()
-    {
-        if (editor != nullptr)
-            editor->removeFromDesktop();
-        delete editor;
-    }
-    juce::AudioProcessorEditor* editor;
-};
 } // namespace
 
 TEST (EditorHost, OpensAtTheStoredSizeResizesWithinItsLimitsAndCloses)
 {
-    auto plugin = loadEditorPlugin();
+    auto plugin = loadBundle (48000.0, 256);
     ASSERT_NE (plugin, nullptr);
     ASSERT_TRUE (plugin->hasEditor());
 
     // A saved state with the window at 1.2 times its design size.
-    juce::MemoryBlock state;
-    plugin->getStateInformation (state);
-    ASSERT_TRUE (replaceInOurState (state, "editorscale=\"1.0\"", "editorscale=\"1.2\""));
-    plugin->setStateInformation (state.getData(), (int) state.getSize());
+    juce::NamedValueSet scale;
+    scale.set ("editorscale", "1.2");
+    ASSERT_TRUE (restoreWithSettings (*plugin, scale));
 
     int smallestWidth = 0;
     {
@@ -172,7 +69,7 @@ TEST (EditorHost, OpensAtTheStoredSizeResizesWithinItsLimitsAndCloses)
 
 TEST (EditorHost, OpensAndClosesFiftyTimesWhileAudioAndAutomationRun)
 {
-    auto plugin = loadEditorPlugin (48000.0, 256);
+    auto plugin = loadBundle (48000.0, 256);
     ASSERT_NE (plugin, nullptr);
     plugin->prepareToPlay (48000.0, 256);
 

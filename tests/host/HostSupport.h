@@ -10,8 +10,16 @@
 #include "XScreen.h"
 #include "support/Artefacts.h"
 
+#include <elf.h>
+#include <link.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace juce
 {
@@ -55,6 +63,106 @@ inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMillis
             juce::Thread::sleep (1);
     }
     return true;
+}
+
+/** Where the code of a loaded library lies: the span of its loaded
+    segments, found by a part of its file name; nulls when it is not loaded. */
+inline std::pair<const void*, const void*> codeOf (const char* fileNamePart)
+{
+    struct Search
+    {
+        const char* name;
+        std::uintptr_t begin = 0, end = 0;
+    } search { fileNamePart };
+    dl_iterate_phdr ([] (dl_phdr_info* info, size_t, void* data)
+                     {
+                         auto& s = *static_cast<Search*> (data);
+                         if (info->dlpi_name == nullptr || std::strstr (info->dlpi_name, s.name) == nullptr)
+                             return 0;
+                         for (int i = 0; i < info->dlpi_phnum; ++i)
+                             if (info->dlpi_phdr[i].p_type == PT_LOAD)
+                             {
+                                 const auto from = info->dlpi_addr + info->dlpi_phdr[i].p_vaddr;
+                                 const auto to = from + info->dlpi_phdr[i].p_memsz;
+                                 s.begin = s.begin == 0 ? from : std::min (s.begin, (std::uintptr_t) from);
+                                 s.end = std::max (s.end, (std::uintptr_t) to);
+                             }
+                         return 1;
+                     },
+                     &search);
+    return { reinterpret_cast<const void*> (search.begin), reinterpret_cast<const void*> (search.end) };
+}
+
+/** Calls `use (name, begin, end)` for every function of a loaded library
+    found by a part of its file name, from the library's symbol table on disk
+    (mangled names, addresses where the library is loaded). */
+template <typename Use>
+void forEachFunctionIn (const char* fileNamePart, Use&& use)
+{
+    struct Library
+    {
+        const char* name;
+        std::uintptr_t base = 0;
+        juce::String path;
+    } library { fileNamePart };
+    dl_iterate_phdr ([] (dl_phdr_info* info, size_t, void* data)
+                     {
+                         auto& l = *static_cast<Library*> (data);
+                         if (info->dlpi_name == nullptr || std::strstr (info->dlpi_name, l.name) == nullptr)
+                             return 0;
+                         l.base = info->dlpi_addr;
+                         l.path = info->dlpi_name;
+                         return 1;
+                     },
+                     &library);
+    juce::MemoryBlock image;
+    if (library.path.isEmpty() || ! juce::File (library.path).loadFileAsData (image) || image.getSize() < sizeof (Elf64_Ehdr))
+        return;
+    const auto* bytes = static_cast<const char*> (image.getData());
+    const auto& header = *reinterpret_cast<const Elf64_Ehdr*> (bytes);
+    if (header.e_shoff + (size_t) header.e_shnum * sizeof (Elf64_Shdr) > image.getSize())
+        return;
+    const auto* sections = reinterpret_cast<const Elf64_Shdr*> (bytes + header.e_shoff);
+    for (int i = 0; i < header.e_shnum; ++i)
+    {
+        if (sections[i].sh_type != SHT_SYMTAB || sections[i].sh_link >= header.e_shnum)
+            continue;
+        const auto& names = sections[sections[i].sh_link];
+        const auto* symbols = reinterpret_cast<const Elf64_Sym*> (bytes + sections[i].sh_offset);
+        for (size_t k = 0; k < sections[i].sh_size / sizeof (Elf64_Sym); ++k)
+        {
+            const auto& symbol = symbols[k];
+            if (ELF64_ST_TYPE (symbol.st_info) == STT_FUNC && symbol.st_name < names.sh_size)
+                use (bytes + names.sh_offset + symbol.st_name,
+                     reinterpret_cast<const void*> (library.base + symbol.st_value),
+                     reinterpret_cast<const void*> (library.base + symbol.st_value + symbol.st_size));
+        }
+    }
+}
+
+/** Where a function of a loaded library lies, by a part of its mangled name
+    (its main part, not a split-off cold one); nulls when not found. */
+inline std::pair<const void*, const void*> functionIn (const char* fileNamePart, const char* symbolNamePart)
+{
+    std::pair<const void*, const void*> found {};
+    forEachFunctionIn (fileNamePart, [&] (const char* name, const void* begin, const void* end)
+    {
+        if (found.first == nullptr && std::strstr (name, symbolNamePart) != nullptr && std::strstr (name, ".cold") == nullptr)
+            found = { begin, end };
+    });
+    return found;
+}
+
+/** The mangled name of the library's function that holds an address. */
+inline juce::String functionAt (const char* fileNamePart, const void* address)
+{
+    juce::String found;
+    forEachFunctionIn (fileNamePart, [&] (const char* name, const void* begin, const void* end)
+    {
+        if (address >= begin && address < end)
+            found = name;
+    });
+    return found;
 }
 
 //==============================================================================
@@ -141,23 +249,31 @@ inline juce::String ourStateText (const juce::MemoryBlock& hostState)
     return {};
 }
 
+/** The host state with the component's state replaced. */
+inline juce::MemoryBlock withComponentState (const juce::MemoryBlock& hostState, const juce::MemoryBlock& component)
+{
+    auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    if (xml == nullptr || xml->getChildByName ("IComponent") == nullptr)
+        return {};
+    auto* element = xml->getChildByName ("IComponent");
+    element->deleteAllTextElements();
+    element->addTextElement (component.toBase64Encoding());
+    juce::MemoryBlock result;
+    juce::AudioProcessor::copyXmlToBinary (*xml, result);
+    return result;
+}
+
 /** The host state with our state replaced by the given XML text (the
     wrapper's private data after it goes: the wrapper then keeps its
     defaults). */
 inline juce::MemoryBlock withOurStateText (const juce::MemoryBlock& hostState, const juce::String& text)
 {
-    auto hostXml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
     auto ours = juce::parseXML (text);
-    if (hostXml == nullptr || ours == nullptr || hostXml->getChildByName ("IComponent") == nullptr)
+    if (ours == nullptr)
         return {};
     juce::MemoryBlock component;
     juce::AudioProcessor::copyXmlToBinary (*ours, component);
-    auto* element = hostXml->getChildByName ("IComponent");
-    element->deleteAllTextElements();
-    element->addTextElement (component.toBase64Encoding());
-    juce::MemoryBlock result;
-    juce::AudioProcessor::copyXmlToBinary (*hostXml, result);
-    return result;
+    return withComponentState (hostState, component);
 }
 
 /** Our state of an instance as XML. */

@@ -6,6 +6,7 @@
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivstunits.h>
 
+#include "HostSupport.h"
 #include "support/ParameterFixture.h"
 
 #include <cmath>
@@ -17,16 +18,7 @@ juce::File bundleFile() { return juce::File (ORVANA_VST3_BUNDLE); }
 
 std::unique_ptr<juce::AudioPluginInstance> loadPlugin (double rate = 48000.0, int block = 512)
 {
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, bundleFile().getFullPathName());
-    if (types.isEmpty())
-        return {};
-
-    juce::String error;
-    auto instance = format.createInstanceFromDescription (*types[0], rate, block, error);
-    EXPECT_TRUE (error.isEmpty()) << error;
-    return instance;
+    return orvana::test::loadBundle (rate, block);
 }
 
 double normalisedDefault (const orvana::test::ParameterRow& row)
@@ -258,28 +250,8 @@ TEST (HostedPlugin, StateRoundTripKeepsEveryParameter)
 
 namespace
 {
-// The host's state of a VST3 instance is its own XML with the component's
-// state in base64; ours is a block inside that.
-juce::MemoryBlock componentState (const juce::MemoryBlock& hostState)
-{
-    auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-    juce::MemoryBlock block;
-    if (xml != nullptr)
-        if (auto* component = xml->getChildByName ("IComponent"))
-            block.fromBase64Encoding (component->getAllSubText());
-    return block;
-}
-
-juce::MemoryBlock withComponentState (const juce::MemoryBlock& hostState, const juce::MemoryBlock& component)
-{
-    auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-    auto* element = xml->getChildByName ("IComponent");
-    element->deleteAllTextElements();
-    element->addTextElement (component.toBase64Encoding());
-    juce::MemoryBlock result;
-    juce::AudioProcessor::copyXmlToBinary (*xml, result);
-    return result;
-}
+using orvana::test::componentState;
+using orvana::test::withComponentState;
 
 // Our state block's text inside the component state.
 juce::String ourText (const juce::MemoryBlock& component)

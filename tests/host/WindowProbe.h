@@ -86,7 +86,7 @@ struct Window : OpenEditor
         if (! click (field, 100))
             return false;
         xscreen::pressKey ("End");
-        for (int i = 0; i < 64; ++i)
+        for (int i = 0; i < 40; ++i) // longer than any text the tests leave there
             xscreen::pressKey ("BackSpace");
         const bool typed = xscreen::type (text);
         pumpMessages (100);

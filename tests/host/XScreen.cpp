@@ -124,7 +124,7 @@ const Connection& connection()
     return instance;
 }
 
-void settle() { std::this_thread::sleep_for (std::chrono::milliseconds (5)); }
+void settle() { std::this_thread::sleep_for (std::chrono::milliseconds (2)); }
 
 bool sendButton (int type, int x, int y, unsigned int state)
 {

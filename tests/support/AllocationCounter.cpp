@@ -24,11 +24,22 @@ namespace
 thread_local bool armed = false;
 thread_local std::size_t allocationCount = 0;
 thread_local std::size_t deallocationCount = 0;
+// The code whose calls count; none (null) means all.
+thread_local const void* callersBegin = nullptr;
+thread_local const void* callersEnd = nullptr;
+thread_local const void* skippedBegin = nullptr;
+thread_local const void* skippedEnd = nullptr;
+
+inline bool counts (const void* caller) noexcept
+{
+    return armed && (callersBegin == nullptr || (caller >= callersBegin && caller < callersEnd))
+           && ! (caller >= skippedBegin && caller < skippedEnd);
+}
 
 #if ORVANA_COUNT_ALLOCATIONS
-void* allocate (std::size_t size, std::size_t alignment)
+void* allocate (std::size_t size, std::size_t alignment, const void* caller)
 {
-    if (armed)
+    if (counts (caller))
         ++allocationCount;
     if (size == 0)
         size = 1;
@@ -42,11 +53,11 @@ void* allocate (std::size_t size, std::size_t alignment)
     return p;
 }
 
-void release (void* p) noexcept
+void release (void* p, const void* caller) noexcept
 {
     if (p == nullptr)
         return;
-    if (armed)
+    if (counts (caller))
         ++deallocationCount;
     __libc_free (p);
 }
@@ -59,7 +70,17 @@ void AllocationCounter::arm() noexcept
 {
     allocationCount = 0;
     deallocationCount = 0;
+    callersBegin = callersEnd = skippedBegin = skippedEnd = nullptr;
     armed = true;
+}
+void AllocationCounter::armForCallersIn (const void* begin, const void* end, const void* skipBegin,
+                                         const void* skipEnd) noexcept
+{
+    arm();
+    callersBegin = begin;
+    callersEnd = end;
+    skippedBegin = skipBegin;
+    skippedEnd = skipEnd;
 }
 void AllocationCounter::disarm() noexcept { armed = false; }
 std::size_t AllocationCounter::allocations() noexcept { return allocationCount; }
@@ -79,18 +100,18 @@ void __libc_free (void*);
 
 void* malloc (std::size_t size)
 {
-    if (armed) ++allocationCount;
+    if (counts (__builtin_return_address (0))) ++allocationCount;
     return __libc_malloc (size);
 }
 void* calloc (std::size_t n, std::size_t size)
 {
-    if (armed) ++allocationCount;
+    if (counts (__builtin_return_address (0))) ++allocationCount;
     return __libc_calloc (n, size);
 }
 void* realloc (void* p, std::size_t size)
 {
     // A move counts as one of each, so that the counts stay balanced.
-    if (armed)
+    if (counts (__builtin_return_address (0)))
     {
         if (p == nullptr || size > 0) ++allocationCount;
         if (p != nullptr) ++deallocationCount;
@@ -99,47 +120,47 @@ void* realloc (void* p, std::size_t size)
 }
 void* memalign (std::size_t alignment, std::size_t size)
 {
-    if (armed) ++allocationCount;
+    if (counts (__builtin_return_address (0))) ++allocationCount;
     return __libc_memalign (alignment, size);
 }
 void* aligned_alloc (std::size_t alignment, std::size_t size)
 {
-    if (armed) ++allocationCount;
+    if (counts (__builtin_return_address (0))) ++allocationCount;
     return __libc_memalign (alignment, size);
 }
 int posix_memalign (void** out, std::size_t alignment, std::size_t size)
 {
-    if (armed) ++allocationCount;
+    if (counts (__builtin_return_address (0))) ++allocationCount;
     *out = __libc_memalign (alignment, size);
     return *out != nullptr ? 0 : 12;
 }
 void free (void* p)
 {
-    if (p != nullptr && armed) ++deallocationCount;
+    if (p != nullptr && counts (__builtin_return_address (0))) ++deallocationCount;
     __libc_free (p);
 }
 }
 #endif
 
 #if ORVANA_COUNT_ALLOCATIONS
-void* operator new (std::size_t size) { return allocate (size, 0); }
-void* operator new[] (std::size_t size) { return allocate (size, 0); }
-void* operator new (std::size_t size, std::align_val_t a) { return allocate (size, (std::size_t) a); }
-void* operator new[] (std::size_t size, std::align_val_t a) { return allocate (size, (std::size_t) a); }
+void* operator new (std::size_t size) { return allocate (size, 0, __builtin_return_address (0)); }
+void* operator new[] (std::size_t size) { return allocate (size, 0, __builtin_return_address (0)); }
+void* operator new (std::size_t size, std::align_val_t a) { return allocate (size, (std::size_t) a, __builtin_return_address (0)); }
+void* operator new[] (std::size_t size, std::align_val_t a) { return allocate (size, (std::size_t) a, __builtin_return_address (0)); }
 void* operator new (std::size_t size, const std::nothrow_t&) noexcept
 {
-    try { return allocate (size, 0); } catch (...) { return nullptr; }
+    try { return allocate (size, 0, __builtin_return_address (0)); } catch (...) { return nullptr; }
 }
 void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
 {
-    try { return allocate (size, 0); } catch (...) { return nullptr; }
+    try { return allocate (size, 0, __builtin_return_address (0)); } catch (...) { return nullptr; }
 }
-void operator delete (void* p) noexcept { release (p); }
-void operator delete[] (void* p) noexcept { release (p); }
-void operator delete (void* p, std::size_t) noexcept { release (p); }
-void operator delete[] (void* p, std::size_t) noexcept { release (p); }
-void operator delete (void* p, std::align_val_t) noexcept { release (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { release (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { release (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { release (p); }
+void operator delete (void* p) noexcept { release (p, __builtin_return_address (0)); }
+void operator delete[] (void* p) noexcept { release (p, __builtin_return_address (0)); }
+void operator delete (void* p, std::size_t) noexcept { release (p, __builtin_return_address (0)); }
+void operator delete[] (void* p, std::size_t) noexcept { release (p, __builtin_return_address (0)); }
+void operator delete (void* p, std::align_val_t) noexcept { release (p, __builtin_return_address (0)); }
+void operator delete[] (void* p, std::align_val_t) noexcept { release (p, __builtin_return_address (0)); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept { release (p, __builtin_return_address (0)); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { release (p, __builtin_return_address (0)); }
 #endif

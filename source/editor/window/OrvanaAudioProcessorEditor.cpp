@@ -92,7 +92,9 @@ void OrvanaAudioProcessorEditor::parameterChanged (const juce::String& parameter
         audioProcessor.setMpeMode();
         return;
     }
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    // The framework's own question (MessageManager::existsAndIsCurrentThread)
+    // takes a lock; the editor was built on the message thread.
+    if (juce::Thread::getCurrentThreadId() == messageThread)
         view.getAmMacroPage().updateBusPhases();
     else
         view.requestBusPhaseRefresh();

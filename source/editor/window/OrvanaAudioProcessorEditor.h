@@ -30,6 +30,8 @@ private:
 
     OrvanaAudioProcessor& audioProcessor;
     juce::AudioProcessorValueTreeState& valueTreeState;
+    // The message thread, known without asking the framework (which locks to answer).
+    const juce::Thread::ThreadID messageThread = juce::Thread::getCurrentThreadId();
     // Declared before the view, so that it outlives every component using it.
     orvana::editor::EditorLook look;
     Vx_EditorView view;

@@ -1,0 +1,324 @@
+// The soak of the bundle with its window: at each supported rate, audio with
+// random automation of every parameter and MIDI of every kind runs on its own
+// thread while, on the message thread, the window is opened and closed over
+// and over, its display timer runs, pages and overlays are clicked, root
+// settings arrive through host restores, and presets are loaded, stepped and
+// saved through the window's own buttons into a temporary user folder. No
+// sample is ever not finite, the output stays bounded, and the audio thread
+// neither allocates nor takes any lock beyond the framework's own: those its
+// VST3 wrapper takes around every block and for every parameter change,
+// learnt first from blocks before any window opens.
+//
+// ORVANA_EDITOR_SOAK_SECONDS sets the seconds of audio per rate (20 by
+// default); the audio runs at most four times faster than real time, so that
+// the window has time to work while it plays.
+
+#include <gtest/gtest.h>
+
+#include "LockLog.h"
+#include "SoakDriver.h"
+#include "WindowProbe.h"
+#include "support/AllocationCounter.h"
+
+#include <algorithm>
+#include <atomic>
+#include <optional>
+#include <thread>
+
+using namespace orvana::test;
+namespace layout = orvana::editor::layout;
+namespace view = orvana::editor::layout::view;
+
+namespace
+{
+double secondsPerRate()
+{
+    const auto text = juce::SystemStats::getEnvironmentVariable ("ORVANA_EDITOR_SOAK_SECONDS", {});
+    return text.isNotEmpty() ? juce::jmax (1.0, text.getDoubleValue()) : 20.0;
+}
+
+constexpr double fastestPace = 4.0; // audio seconds per wall-clock second
+constexpr float bound = 16.0f;      // as in the soak without a window (SoakTest.cpp)
+
+// The factory presets, copied into the user folder: through the bundle the
+// factory folder is the system's, and the tests leave it alone.
+int copyFactoryPresets (const juce::File& userFolder)
+{
+    const auto source = juce::File (ORVANA_TEST_DATA_DIR).getChildFile ("../../resources/presets");
+    int copied = 0;
+    for (const auto& category : source.findChildFiles (juce::File::findDirectories, false))
+        for (const auto& preset : category.findChildFiles (juce::File::findFiles, false, "*.qmpreset"))
+        {
+            const auto target = userFolder.getChildFile (category.getFileName()).getChildFile (preset.getFileName());
+            target.getParentDirectory().createDirectory();
+            copied += preset.copyFileTo (target) ? 1 : 0;
+        }
+    return copied;
+}
+
+juce::String presetNameOf (juce::AudioPluginInstance& plugin)
+{
+    const auto xml = ourState (plugin);
+    return xml != nullptr ? xml->getStringAttribute ("presetname") : juce::String();
+}
+
+Rect presetBarPart (Rect r) { return Window::inView (r, view::presetsControl); }
+Rect dialogPart (Rect r) { return Window::inView (r, view::presetsDialog); }
+
+// Row r of the browser's preset list.
+Rect presetRow (int r)
+{
+    const auto list = Window::inView (layout::presetsTable::presetList, view::presetsTable);
+    return { list.x, list.y + r * layout::presetsTable::rowHeight, list.width, layout::presetsTable::rowHeight };
+}
+
+// What the audio thread saw, read once it has stopped. Only what the bundle's
+// own code does counts: the host around it is the framework's.
+struct AudioReport
+{
+    LockLog framework;        // locks of the blocks before any window opened
+    LockLog quiet;            // of quiet blocks among those (no automation, no MIDI)
+    int quietBlocks = 0;
+    std::size_t quietAllocations = 0;
+    LockLog withWindow;       // of every block after that
+    int blocksAllocatingOtherwise = 0; // blocks whose allocations differ from a quiet block's
+    juce::String failure;
+    float peak = 0.0f;
+    int blocks = 0;
+};
+
+// The framework's functions that take a lock on the audio thread: its VST3
+// wrapper around every block (the callback lock), and for a parameter change
+// the parameter's and the value-tree state's listener lists, the question
+// whether this is the message thread (which the framework answers under a
+// lock), and the posting of a message to the message thread by the
+// parameter attachments of an open window.
+enum class FrameworkLock { callback, parameterListeners, stateListeners, messageThreadQuestion, posting };
+
+// The bundle's code, and in it those functions. Posting may also grow the
+// message queue: the one allocation on the audio thread that is the
+// framework's own.
+struct BundleCode
+{
+    std::pair<const void*, const void*> all = codeOf ("Orvana.so");
+    std::pair<const void*, const void*> lockers[5] {
+        functionIn ("Orvana.so", "JuceVST3Component12processAudioIfE"),
+        functionIn ("Orvana.so", "AudioProcessorParameter34sendValueChangedMessageToListeners"),
+        functionIn ("Orvana.so", "AudioProcessorValueTreeState16ParameterAdapter21parameterValueChanged"),
+        functionIn ("Orvana.so", "MessageManager22isThisTheMessageThread"),
+        functionIn ("Orvana.so", "MessageManager24postMessageToSystemQueue"),
+    };
+    const std::pair<const void*, const void*>& posting = lockers[(int) FrameworkLock::posting];
+
+    bool found() const
+    {
+        return all.first != nullptr
+               && std::all_of (std::begin (lockers), std::end (lockers), [] (const auto& f) { return f.first != nullptr; });
+    }
+
+    bool takesFrameworkLock (const void* caller, std::optional<FrameworkLock> which = {}) const
+    {
+        for (int i = 0; i < 5; ++i)
+            if ((! which || (int) *which == i) && caller >= lockers[i].first && caller < lockers[i].second)
+                return true;
+        return false;
+    }
+};
+
+// Runs the plug-in on a block with its locks and allocations watched.
+struct WatchedBlock
+{
+    const BundleCode& bundle;
+    LockLog& locks;
+    std::size_t allocations = 0;
+
+    void operator() (juce::AudioPluginInstance& plugin, juce::AudioBuffer<float>& b, juce::MidiBuffer& m)
+    {
+        ScopedLockLogging logging (locks, bundle.all.first, bundle.all.second);
+        AllocationCounter::armForCallersIn (bundle.all.first, bundle.all.second, bundle.posting.first,
+                                            bundle.posting.second);
+        plugin.processBlock (b, m);
+        allocations = AllocationCounter::allocations();
+        AllocationCounter::disarm();
+    }
+};
+} // namespace
+
+TEST (EditorSoak, WindowAndPresetsWhileAudioAndAutomationRun)
+{
+    ASSERT_TRUE (xscreen::available());
+    TemporaryHome home;
+    ASSERT_GT (copyFactoryPresets (home.userPresets()), 0);
+    const double seconds = secondsPerRate();
+    const bool countAllocations = AllocationCounter::isAvailable();
+    const bool logLocks = LockLog::isAvailable();
+
+    int loads = 0, steps = 0, saves = 0, windows = 0;
+    juce::StringArray namesSeen;
+
+    for (const double rate : { 44100.0, 48000.0, 88200.0, 96000.0 })
+    {
+        SCOPED_TRACE (rate);
+        auto plugin = loadSoakBundle (rate, 1024);
+        ASSERT_NE (plugin, nullptr);
+        SoakDriver soak (*plugin, rate, 1024, 7u + (unsigned) rate);
+        const int numParameters = SoakDriver::ourParameters;
+
+        AudioReport report;
+        const BundleCode bundle;
+        ASSERT_TRUE (bundle.found());
+        std::atomic<bool> learnt { false }, done { false };
+        std::thread audio ([&]
+        {
+            auto& params = plugin->getParameters();
+            juce::MidiBuffer none;
+
+            // First what the framework's wrapper does: every parameter once,
+            // MIDI, and quiet blocks, before any window opens.
+            for (int block = 0, parameter = 0; parameter < numParameters && report.failure.isEmpty(); ++block)
+            {
+                const bool quiet = block % 4 == 3;
+                if (! quiet)
+                    params[parameter++]->setValue (std::uniform_real_distribution<float> (0.0f, 1.0f) (soak.random()));
+                WatchedBlock watched { bundle, quiet ? report.quiet : report.framework };
+                if (! soak.renderBlock (quiet ? none : soak.nextMidi(),
+                                        [&] (auto& b, auto& m) { watched (*plugin, b, m); }))
+                    report.failure = soak.failure;
+                if (quiet)
+                {
+                    if (report.quietBlocks++ == 0)
+                        report.quietAllocations = watched.allocations;
+                    else if (watched.allocations != report.quietAllocations)
+                        report.failure = "quiet blocks allocate differently";
+                }
+            }
+            learnt.store (true);
+
+            // Then the soak, while the window works, at most `fastestPace`
+            // times faster than real time.
+            const auto start = std::chrono::steady_clock::now();
+            const auto before = soak.rendered;
+            while (soak.rendered - before < seconds && report.failure.isEmpty())
+            {
+                soak.moveParameters (false); // host automation, on the audio thread
+                WatchedBlock watched { bundle, report.withWindow };
+                if (! soak.renderBlock (soak.nextMidi(), [&] (auto& b, auto& m) { watched (*plugin, b, m); }))
+                    report.failure = soak.failure;
+                if (watched.allocations != report.quietAllocations)
+                    ++report.blocksAllocatingOtherwise;
+
+                const auto wall = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+                const auto ahead = (soak.rendered - before) / fastestPace - wall;
+                if (ahead > 0.0)
+                    std::this_thread::sleep_for (std::chrono::duration<double> (ahead));
+            }
+            report.peak = soak.peak;
+            report.blocks = soak.blocks;
+            done.store (true);
+        });
+
+        // The message thread: a window at a time, each doing a few things.
+        std::mt19937 rng (99u + (unsigned) rate);
+        pumpUntil ([&] { return learnt.load(); }, 60000);
+        int cycle = 0;
+        while (! done.load())
+        {
+            Window w (*plugin);
+            if (w.editor == nullptr)
+                break;
+            ++windows;
+            pumpMessages (100 + (int) (rng() % 200)); // a few timer ticks
+
+            for (int action = 0; action < 2 && ! done.load(); ++action)
+            {
+                switch ((2 * cycle + action) % 6)
+                {
+                    case 0: // load: a row of the browser's preset list
+                    {
+                        w.click (presetBarPart (layout::presetsControl::browseButton));
+                        w.click (presetRow ((int) (rng() % 8)), 400);
+                        namesSeen.addIfNotAlreadyThere (presetNameOf (*plugin));
+                        ++loads;
+                        w.click (presetBarPart (layout::presetsControl::browseButton));
+                        break;
+                    }
+                    case 1: // step through the list, also with the browser closed
+                        w.click (presetBarPart (rng() % 2 ? layout::presetsControl::nextButton
+                                                          : layout::presetsControl::previousButton),
+                                 400);
+                        namesSeen.addIfNotAlreadyThere (presetNameOf (*plugin));
+                        ++steps;
+                        break;
+                    case 2: // save under a new name into a user category
+                    {
+                        namespace dialog = layout::presetsDialog;
+                        w.click (presetBarPart (layout::presetsControl::saveButton));
+                        w.typeInto (dialogPart (dialog::categoryField), "Soak");
+                        w.typeInto (dialogPart (dialog::nameField), "Take " + std::to_string (saves + 1));
+                        w.click (dialogPart (dialog::okButton));
+                        ++saves;
+                        break;
+                    }
+                    case 3: // pages
+                        w.click (rng() % 2 ? view::oscQuadTab : view::oscMainTab);
+                        w.click (view::modeButtons[rng() % 5]);
+                        w.click (rng() % 2 ? view::granQuadTab : view::platesQuadTab);
+                        break;
+                    case 4: // the matrix, its meters moving for a while
+                        w.click (view::modMatrixButton, 400);
+                        w.click (view::modMatrixButton);
+                        break;
+                    default: // a project's settings arrive while the window is open
+                        restoreRandomSettingsOf (*plugin, rng);
+                        pumpMessages (120);
+                        break;
+                }
+            }
+            ++cycle;
+        }
+        audio.join();
+        pumpMessages (50);
+
+        EXPECT_TRUE (report.failure.isEmpty()) << report.failure;
+        EXPECT_LE (report.peak, bound);
+        std::cout << rate << " Hz: " << report.blocks << " blocks, peak " << report.peak << "; the wrapper allocates "
+                  << report.quietAllocations << " times a block; the framework took " << report.withWindow.acquisitions
+                  << " locks, " << report.withWindow.waits << " of them after a wait" << std::endl;
+        if (countAllocations)
+        {
+            // The framework's VST3 wrapper copies its input channel maps on
+            // every block; beyond that the plug-in never allocates.
+            EXPECT_LE (report.quietAllocations, 2u);
+            EXPECT_EQ (report.blocksAllocatingOtherwise, 0);
+        }
+        if (logLocks)
+        {
+            ASSERT_FALSE (report.framework.overflowed || report.quiet.overflowed || report.withWindow.overflowed);
+            // A quiet block takes the wrapper's callback lock and nothing else.
+            EXPECT_EQ (report.quiet.acquisitions, (long) report.quietBlocks);
+            ASSERT_EQ (report.quiet.distinctCallers, 1);
+            EXPECT_TRUE (bundle.takesFrameworkLock (report.quiet.callers[0], FrameworkLock::callback));
+            // Every other lock is one the framework takes for a parameter
+            // change; none is the plug-in's own.
+            for (const auto* log : { &report.framework, &report.withWindow })
+                for (int i = 0; i < log->distinctCallers; ++i)
+                    EXPECT_TRUE (bundle.takesFrameworkLock (log->callers[i]))
+                        << functionAt ("Orvana.so", log->callers[i]);
+            juce::StringArray waited;
+            for (int i = 0; i < report.withWindow.distinctWaitingCallers; ++i)
+                waited.add (functionAt ("Orvana.so", report.withWindow.waitingCallers[i]));
+            RecordProperty (("lock_waits_" + juce::String ((int) rate)).toStdString(),
+                            (juce::String (report.withWindow.waits) + " in " + waited.joinIntoString (" ")).toStdString());
+        }
+        plugin->releaseResources();
+    }
+
+    // The window did its work: loads changed the preset, saves wrote files.
+    std::cout << windows << " windows, " << loads << " loads, " << steps << " steps, " << saves << " saves" << std::endl;
+    EXPECT_GE (windows, 8);
+    EXPECT_GT (loads + steps, 4);
+    namesSeen.removeString ("A Default Instrument");
+    EXPECT_GE (namesSeen.size(), 2) << namesSeen.joinIntoString (", ");
+    const auto saved = home.userPresets().getChildFile ("Soak").findChildFiles (juce::File::findFiles, false, "*.qmpreset");
+    EXPECT_EQ (saved.size(), saves);
+}
