@@ -25,19 +25,25 @@ TEST (AudioInputPage, LevelKnobsShowOneDecimalAndNoUnit)
 
     // While a knob turns, its value box shows the level as it is: 0.7 reads "0.7".
     auto& knob = page.getLevelKnob (2);
+    // The slider makes its value box anew whenever its style changes, so it
+    // is looked up each time rather than kept.
+    const auto valueBox = [&knob]() -> juce::Label*
+    {
+        for (auto* child : knob.slider.getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+                return label;
+        return nullptr;
+    };
     knob.slider.onDragStart();
-    juce::Label* box = nullptr;
-    for (auto* child : knob.slider.getChildren())
-        if (auto* label = dynamic_cast<juce::Label*> (child))
-            box = label;
-    ASSERT_NE (box, nullptr);
-    EXPECT_EQ (box->getText(), "0.7");
-    EXPECT_GT (box->getWidth(), 0);
+    ASSERT_NE (valueBox(), nullptr);
+    EXPECT_EQ (valueBox()->getText(), "0.7");
+    EXPECT_GT (valueBox()->getWidth(), 0);
     knob.slider.setValue (1.26, juce::sendNotificationSync);
-    EXPECT_EQ (box->getText(), "1.3");
+    EXPECT_EQ (valueBox()->getText(), "1.3");
     EXPECT_FLOAT_EQ (plainValue (instance.state(), ParameterIds::audiolevel[1]), 1.26f);
     knob.slider.onDragEnd();
-    EXPECT_EQ (box->getWidth(), 0);
+    ASSERT_NE (valueBox(), nullptr);
+    EXPECT_EQ (valueBox()->getWidth(), 0);
 }
 
 TEST (AudioInputPage, ShownOnlyWhileTheSidechainViewIsSelected)
