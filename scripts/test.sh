@@ -26,10 +26,11 @@ cmake --build "$asan" --parallel "$jobs"
 (cd "$asan" && ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     "${display[@]}" ctest --output-on-failure --timeout 1800 --parallel "$jobs")
 
-# 3. ThreadSanitizer: the tests that run the engine against other threads.
+# 3. ThreadSanitizer: the tests that run the engine and the window against
+#    other threads.
 tsan="$root/build-tsan"
 cmake -S "$root" -B "$tsan" -G Ninja "${ccache_args[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DORVANA_SANITIZE=thread -DORVANA_BUILD_BENCH=OFF
-cmake --build "$tsan" --parallel "$jobs" --target orvana_plugin_tests
+cmake --build "$tsan" --parallel "$jobs" --target orvana_concurrency_tests
 (cd "$tsan" && TSAN_OPTIONS="halt_on_error=1" "${display[@]}" \
-    ctest --output-on-failure --timeout 900 -R '^Concurrency\.')
+    ctest --output-on-failure --timeout 900 -L concurrency)
