@@ -8,6 +8,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "BenchWindow.h"
 #include "editor/window/OrvanaAudioProcessorEditor.h"
 #include "engine/OrvanaAudioProcessor.h"
 #include "parameters/ParameterIds.h"
@@ -16,12 +17,8 @@
 
 namespace
 {
-void initialiseGui()
-{
-    // Kept for the whole run; the process ends with it.
-    static auto* gui = new juce::ScopedJuceInitialiser_GUI();
-    juce::ignoreUnused (gui);
-}
+using orvana::bench::initialiseGui;
+using orvana::bench::tickAndPaint;
 
 orvana::EngineReadouts& writableReadouts (OrvanaAudioProcessor& p)
 {
@@ -62,42 +59,6 @@ void BM_EditorOpenToFirstPaint (benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["width"] = (double) openEditor (*processor, scale)->getWidth();
-}
-
-// Collects the regions the window is asked to repaint (the editor owns it
-// while installed).
-struct DirtyRegions final : juce::CachedComponentImage
-{
-    explicit DirtyRegions (juce::Component& c) : component (c) {}
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override { regions.add (component.getLocalBounds()); return true; }
-    bool invalidate (const juce::Rectangle<int>& r) override { regions.add (r); return true; }
-    void releaseResources() override {}
-    juce::Component& component;
-    juce::RectangleList<int> regions;
-};
-
-// Runs a tick and paints what it asked for, in window pixels, as the window's
-// own repaint does: the whole component tree into the window's image, clipped
-// to the dirty regions. Returns the number of pixels painted.
-double tickAndPaint (OrvanaAudioProcessorEditor& editor, juce::Image& window)
-{
-    auto* dirty = new DirtyRegions (editor);
-    editor.setCachedComponentImage (dirty);
-    dirty->regions.clear();
-    editor.getView().timerCallback();
-    const auto regions = dirty->regions;
-    editor.setCachedComponentImage (nullptr);
-    if (regions.isEmpty())
-        return 0.0;
-
-    juce::Graphics g (window);
-    g.reduceClipRegion (regions);
-    editor.paintEntireComponent (g, true);
-    double pixels = 0.0;
-    for (const auto& r : regions)
-        pixels += (double) r.getWidth() * (double) r.getHeight();
-    return pixels;
 }
 
 // One tick with every display moving: the pitch readouts change on every

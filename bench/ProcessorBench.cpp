@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "HeavyPatch.h"
 #include "engine/OrvanaAudioProcessor.h"
 #include "parameters/ParameterIds.h"
 
@@ -11,11 +12,7 @@
 
 namespace
 {
-void setParameter (OrvanaAudioProcessor& p, const juce::String& id, float plainValue)
-{
-    auto* param = p.getValueTreeState().getParameter (id);
-    param->setValueNotifyingHost (param->convertTo0to1 (plainValue));
-}
+using orvana::bench::setParameter;
 
 // Twelve sustained notes started, `warmUpBlocks` blocks to settle, then the
 // timed loop; reports nanoseconds per sample and the realtime factor.
@@ -23,9 +20,7 @@ void playTwelveNotesAndMeasure (benchmark::State& state, OrvanaAudioProcessor& p
                                 int blockSize, int warmUpBlocks)
 {
     juce::AudioBuffer<float> buffer (p.getTotalNumOutputChannels(), blockSize);
-    juce::MidiBuffer midi;
-    for (int n = 0; n < 12; ++n)
-        midi.addEvent (juce::MidiMessage::noteOn (1, 40 + 3 * n, (juce::uint8) 100), 0);
+    auto midi = orvana::bench::twelveNotes();
     for (int i = 0; i < juce::jmax (1, warmUpBlocks); ++i)
     {
         p.processBlock (buffer, midi);
@@ -79,22 +74,7 @@ void heavyPatch (benchmark::State& state)
     juce::ScopedJuceInitialiser_GUI juce;
     auto p = std::make_unique<OrvanaAudioProcessor>();
     p->prepareToPlay (rate, blockSize);
-    setParameter (*p, ParameterIds::fmdepth, 40.0f);
-    setParameter (*p, ParameterIds::sustain, 1.0f);
-    for (int k = 0; k < 3; ++k)
-    {
-        setParameter (*p, ParameterIds::filteron[k], 1.0f);
-        setParameter (*p, ParameterIds::filtdrywet[k], 100.0f);
-    }
-    setParameter (*p, ParameterIds::amdepth, 60.0f);
-    setParameter (*p, ParameterIds::grandrywet, 100.0f);
-    setParameter (*p, ParameterIds::transdrive, 60.0f);
-    setParameter (*p, ParameterIds::platedrywet, 50.0f);
-    for (int k = 0; k < 4; ++k)
-        setParameter (*p, ParameterIds::plateon[k], 1.0f);
-    // An LFO on filter 1's cutoff, so its coefficients move every block.
-    p->getValueTreeState().state.setProperty (StateIds::modrow[0], 19, nullptr);
-    setParameter (*p, ParameterIds::lfodepthr[0][0], 50.0f);
+    orvana::bench::setUpHeavyPatch (*p);
 
     // A second to let everything start sounding (grains, plates awake).
     playTwelveNotesAndMeasure (state, *p, rate, blockSize, (int) (rate / blockSize));

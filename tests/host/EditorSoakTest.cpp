@@ -40,38 +40,6 @@ double secondsPerRate()
 constexpr double fastestPace = 4.0; // audio seconds per wall-clock second
 constexpr float bound = 16.0f;      // as in the soak without a window (SoakTest.cpp)
 
-// The factory presets, copied into the user folder: through the bundle the
-// factory folder is the system's, and the tests leave it alone.
-int copyFactoryPresets (const juce::File& userFolder)
-{
-    const auto source = juce::File (ORVANA_TEST_DATA_DIR).getChildFile ("../../resources/presets");
-    int copied = 0;
-    for (const auto& category : source.findChildFiles (juce::File::findDirectories, false))
-        for (const auto& preset : category.findChildFiles (juce::File::findFiles, false, "*.qmpreset"))
-        {
-            const auto target = userFolder.getChildFile (category.getFileName()).getChildFile (preset.getFileName());
-            target.getParentDirectory().createDirectory();
-            copied += preset.copyFileTo (target) ? 1 : 0;
-        }
-    return copied;
-}
-
-juce::String presetNameOf (juce::AudioPluginInstance& plugin)
-{
-    const auto xml = ourState (plugin);
-    return xml != nullptr ? xml->getStringAttribute ("presetname") : juce::String();
-}
-
-Rect presetBarPart (Rect r) { return Window::inView (r, view::presetsControl); }
-Rect dialogPart (Rect r) { return Window::inView (r, view::presetsDialog); }
-
-// Row r of the browser's preset list.
-Rect presetRow (int r)
-{
-    const auto list = Window::inView (layout::presetsTable::presetList, view::presetsTable);
-    return { list.x, list.y + r * layout::presetsTable::rowHeight, list.width, layout::presetsTable::rowHeight };
-}
-
 // What the audio thread saw, read once it has stopped. Only what the bundle's
 // own code does counts: the host around it is the framework's.
 struct AudioReport
@@ -148,7 +116,7 @@ TEST (EditorSoak, WindowAndPresetsWhileAudioAndAutomationRun)
 {
     ASSERT_TRUE (xscreen::available());
     TemporaryHome home;
-    ASSERT_GT (copyFactoryPresets (home.userPresets()), 0);
+    ASSERT_GT (home.copyFactoryPresets(), 0);
     const double seconds = secondsPerRate();
     const bool countAllocations = AllocationCounter::isAvailable();
     const bool logLocks = LockLog::isAvailable();

@@ -284,6 +284,13 @@ inline std::unique_ptr<juce::XmlElement> ourState (juce::AudioPluginInstance& pl
     return juce::parseXML (ourStateText (state));
 }
 
+/** The preset name in our state of an instance. */
+inline juce::String presetNameOf (juce::AudioPluginInstance& plugin)
+{
+    const auto xml = ourState (plugin);
+    return xml != nullptr ? xml->getStringAttribute ("presetname") : juce::String();
+}
+
 /** Sets root settings of our state in an instance, through a host restore. */
 inline bool restoreWithSettings (juce::AudioPluginInstance& plugin, const juce::NamedValueSet& settings)
 {
@@ -331,6 +338,23 @@ public:
 
     /** The plug-in's user preset folder in this home. */
     juce::File userPresets() const { return folder.getChildFile (".config/Quellmark/Orvana/Presets"); }
+
+    /** The factory presets of the source tree, copied into the user folder
+        (through the bundle the factory folder is the system's, which the tests
+        leave alone). Returns how many. */
+    int copyFactoryPresets() const
+    {
+        const auto source = juce::File (ORVANA_TEST_DATA_DIR).getChildFile ("../../resources/presets");
+        int copied = 0;
+        for (const auto& category : source.findChildFiles (juce::File::findDirectories, false))
+            for (const auto& preset : category.findChildFiles (juce::File::findFiles, false, "*.qmpreset"))
+            {
+                const auto target = userPresets().getChildFile (category.getFileName()).getChildFile (preset.getFileName());
+                target.getParentDirectory().createDirectory();
+                copied += preset.copyFileTo (target) ? 1 : 0;
+            }
+        return copied;
+    }
 
 private:
     juce::File folder;

@@ -180,8 +180,6 @@ void expectAudioInput (const Shot& s, bool shown)
     }
 }
 
-Rect presetBarButton (Rect r) { return Window::inView (r, view::presetsControl); }
-Rect dialogPart (Rect r) { return Window::inView (r, view::presetsDialog); }
 
 // Every page, overlay and preset view, reached by clicks from the default
 // window; `prefix` names the screenshots. The full walk goes through every VCO
@@ -255,7 +253,7 @@ void walkTheWindow (const Window& w, const juce::String& prefix, bool full, cons
     expectInfo (w.shot(), false);
 
     // The preset browser by its button, closed by a press on the bar's name.
-    w.click (presetBarButton (layout::presetsControl::browseButton));
+    w.click (presetBarPart (layout::presetsControl::browseButton));
     expectBrowser (w.keep (prefix + "browser"), true);
     w.clickAt ((float) view::presetsControl.x + 150.0f, (float) view::presetsControl.y + 15.0f);
     expectBrowser (w.shot(), false);
@@ -265,7 +263,7 @@ void walkTheWindow (const Window& w, const juce::String& prefix, bool full, cons
 
     // The save overlay; a preset saved into a new user category by typing.
     namespace dialog = orvana::editor::layout::presetsDialog;
-    w.click (presetBarButton (layout::presetsControl::saveButton));
+    w.click (presetBarPart (layout::presetsControl::saveButton));
     expectDialog (w.keep (prefix + "save"), true);
     ASSERT_TRUE (w.typeInto (dialogPart (dialog::categoryField), "Gate"));
     ASSERT_TRUE (w.typeInto (dialogPart (dialog::nameField), "First Light"));
@@ -276,7 +274,7 @@ void walkTheWindow (const Window& w, const juce::String& prefix, bool full, cons
     EXPECT_LT (w.shot().share (dialogPanelProbe, [] (juce::Colour c) { return isNear (c, 0xff1a1a1a, 6); }), 0.2f);
 
     // The delete overlay (its button shows after a save), answered with Ok.
-    w.click (presetBarButton (layout::presetsControl::deleteButton));
+    w.click (presetBarPart (layout::presetsControl::deleteButton));
     expectDialog (w.keep (prefix + "delete"), false);
     w.click (dialogPart (dialog::okButton));
     EXPECT_FALSE (saved.existsAsFile());

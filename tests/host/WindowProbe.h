@@ -103,4 +103,15 @@ struct Window : OpenEditor
         return s;
     }
 };
+
+/** A part of the preset bar, of the save and delete overlay, and row r of the
+    browser's preset list, in the view's space. */
+inline Rect presetBarPart (Rect r) { return Window::inView (r, orvana::editor::layout::view::presetsControl); }
+inline Rect dialogPart (Rect r) { return Window::inView (r, orvana::editor::layout::view::presetsDialog); }
+inline Rect presetRow (int r)
+{
+    namespace layout = orvana::editor::layout;
+    const auto list = Window::inView (layout::presetsTable::presetList, layout::view::presetsTable);
+    return { list.x, list.y + r * layout::presetsTable::rowHeight, list.width, layout::presetsTable::rowHeight };
+}
 } // namespace orvana::test

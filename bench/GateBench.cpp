@@ -1,0 +1,195 @@
+// The instrument with its window, as a user runs it: the heavy patch sounding
+// (twelve held notes, one restarted on every tick so the pitch readouts move),
+// ten matrix rows on targets whose controls are shown, each from its own LFO,
+// so that every ring, meter, shade, lamp and readout moves from real audio.
+// Opening the window until its first full paint; one display tick with the
+// painting it asks for, with the matrix closed (rings in sight) and open
+// (meters); an idle tick once everything has gone quiet; and the heavy patch's
+// block without and with a window ticking beside it every 50 ms, in the same
+// run. Scales 1.0 and 1.5. Needs a display (run under xvfb-run).
+
+#include <benchmark/benchmark.h>
+
+#include "BenchWindow.h"
+#include "HeavyPatch.h"
+#include "editor/window/OrvanaAudioProcessorEditor.h"
+#include "engine/OrvanaAudioProcessor.h"
+#include "parameters/ParameterIds.h"
+
+#include <memory>
+
+namespace
+{
+using namespace orvana::bench;
+
+// Each target lights a control on a page shown by default.
+constexpr int rowTargets[10] { 1, 2, 3, 5, 11, 13, 16, 17, 19, 21 };
+
+struct SoundingInstrument
+{
+    static constexpr double rate = 48000.0;
+    static constexpr int block = 256;
+    static constexpr int blocksPerTick = 9; // 50 ms
+
+    SoundingInstrument()
+    {
+        processor.prepareToPlay (rate, block);
+        setUpHeavyPatch (processor);
+        auto& root = processor.getValueTreeState().state;
+        for (int r = 0; r < 10; ++r)
+        {
+            root.setProperty (StateIds::modrow[r], rowTargets[r], nullptr);
+            setParameter (processor, ParameterIds::lfodepthr[r][r % 8], 50.0f);
+        }
+        buffer.setSize (processor.getTotalNumOutputChannels(), block);
+        midi = twelveNotes();
+        render ((int) (rate / block)); // a second to let everything sound
+    }
+
+    void render (int blocks)
+    {
+        for (int i = 0; i < blocks; ++i)
+        {
+            processor.processBlock (buffer, midi);
+            midi.clear();
+        }
+    }
+
+    // One held note replaced by another, so the readouts show a new pitch.
+    void restartANote()
+    {
+        midi.addEvent (juce::MidiMessage::noteOff (1, 40 + 3 * (tick % 12)), 0);
+        ++tick;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 40 + 3 * (tick % 12) + (tick / 12) % 2, (juce::uint8) 100), 0);
+    }
+
+    // What the host does between two ticks of the window: 50 ms of audio.
+    void playUntilTheNextTick()
+    {
+        restartANote();
+        render (blocksPerTick);
+    }
+
+    void silence()
+    {
+        midi.addEvent (juce::MidiMessage::allNotesOff (1), 0);
+        for (int i = 0; i < 12; ++i)
+            midi.addEvent (juce::MidiMessage::noteOff (1, 40 + 3 * i + (tick / 12) % 2), 0);
+        render ((int) (20.0 * rate / block)); // the plates ring out
+    }
+
+    std::unique_ptr<OrvanaAudioProcessorEditor> openEditor (double scale)
+    {
+        processor.getValueTreeState().state.setProperty (StateIds::editorscale, scale, nullptr);
+        std::unique_ptr<OrvanaAudioProcessorEditor> editor (static_cast<OrvanaAudioProcessorEditor*> (processor.createEditor()));
+        editor->setVisible (true); // as in a host's window, so repaints reach it
+        return editor;
+    }
+
+    OrvanaAudioProcessor processor;
+    juce::AudioBuffer<float> buffer;
+    juce::MidiBuffer midi;
+    int tick = 0;
+};
+
+double scaleOf (const benchmark::State& state) { return (double) state.range (0) / 100.0; }
+
+//==============================================================================
+void BM_GateOpenToFirstPaint (benchmark::State& state)
+{
+    initialiseGui();
+    SoundingInstrument instrument;
+    for (auto _ : state)
+    {
+        auto editor = instrument.openEditor (scaleOf (state));
+        auto image = editor->createComponentSnapshot (editor->getLocalBounds());
+        benchmark::DoNotOptimize (image.getPixelAt (0, 0));
+        state.PauseTiming();
+        editor.reset();
+        instrument.playUntilTheNextTick();
+        state.ResumeTiming();
+    }
+}
+
+// One tick and its painting, between two of which 50 ms of audio play.
+void BM_GateTickBusy (benchmark::State& state)
+{
+    initialiseGui();
+    SoundingInstrument instrument;
+    auto editor = instrument.openEditor (scaleOf (state));
+    if (state.range (1) != 0)
+        editor->getView().getModMatrixButton().setToggleState (true, juce::sendNotificationSync);
+    juce::Image window (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+    tickAndPaint (*editor, window);
+
+    double pixels = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        instrument.playUntilTheNextTick();
+        state.ResumeTiming();
+        pixels += tickAndPaint (*editor, window);
+    }
+    state.counters["pixels"] = benchmark::Counter (pixels, benchmark::Counter::kAvgIterations);
+}
+
+// After the sound has ended: a tick should find nothing to show and paint
+// nothing; the pixels it paints say otherwise (a bus whose output never quite
+// reaches zero keeps its plate shade repainting).
+void BM_GateTickIdle (benchmark::State& state)
+{
+    initialiseGui();
+    SoundingInstrument instrument;
+    auto editor = instrument.openEditor (scaleOf (state));
+    juce::Image window (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+    instrument.silence();
+    for (int i = 0; i < 40; ++i) // the shades decay, the rings are cleared
+        tickAndPaint (*editor, window);
+
+    double pixels = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        instrument.render (SoundingInstrument::blocksPerTick);
+        state.ResumeTiming();
+        pixels += tickAndPaint (*editor, window);
+    }
+    state.counters["pixels"] = benchmark::Counter (pixels, benchmark::Counter::kAvgIterations);
+}
+
+// The heavy patch's block; with a window, every ninth block (50 ms) is
+// followed by a busy tick and its painting, untimed, as the message thread
+// would run it between blocks.
+void BM_GateHeavyPatch (benchmark::State& state)
+{
+    initialiseGui();
+    SoundingInstrument instrument;
+    std::unique_ptr<OrvanaAudioProcessorEditor> editor;
+    juce::Image window;
+    if (state.range (0) != 0)
+    {
+        editor = instrument.openEditor (1.0);
+        window = juce::Image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+    }
+
+    std::int64_t blocks = 0;
+    for (auto _ : state)
+    {
+        instrument.processor.processBlock (instrument.buffer, instrument.midi);
+        instrument.midi.clear();
+        benchmark::DoNotOptimize (instrument.buffer.getReadPointer (0)[0]);
+        if (editor != nullptr && ++blocks % SoundingInstrument::blocksPerTick == 0)
+        {
+            state.PauseTiming();
+            instrument.restartANote();
+            tickAndPaint (*editor, window);
+            state.ResumeTiming();
+        }
+    }
+}
+} // namespace
+
+BENCHMARK (BM_GateOpenToFirstPaint)->Arg (100)->Arg (150)->ArgName ("scale")->Unit (benchmark::kMillisecond)->Iterations (20);
+BENCHMARK (BM_GateTickBusy)->ArgsProduct ({ { 100, 150 }, { 0, 1 } })->ArgNames ({ "scale", "matrix" })->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_GateTickIdle)->Arg (100)->Arg (150)->ArgName ("scale")->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_GateHeavyPatch)->Arg (0)->Arg (1)->ArgName ("window")->Unit (benchmark::kMicrosecond);

@@ -1,0 +1,131 @@
+// A session as a user keeps one, through the built VST3 bundle: a factory
+// preset picked in the window's browser, values changed in the window (a knob
+// dragged, switches and pages clicked), the host's state saved, and a new
+// instance restored from it while its window is open. Every parameter, the
+// preset name and the pages shown come back, and the new window, opened again,
+// looks exactly like the old one.
+
+#include <gtest/gtest.h>
+
+#include "WindowProbe.h"
+
+#include <cmath>
+
+using namespace orvana::test;
+namespace layout = orvana::editor::layout;
+namespace view = orvana::editor::layout::view;
+
+namespace
+{
+std::vector<float> ourParameterValues (juce::AudioPluginInstance& plugin)
+{
+    std::vector<float> values;
+    for (int i = 0; i < 344; ++i)
+        values.push_back (plugin.getParameters()[i]->getValue());
+    return values;
+}
+
+// Pixels that differ by more than a shade of rounding.
+int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return a.getWidth() * a.getHeight();
+    int n = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            n += isNear (a.getPixelAt (x, y), b.getPixelAt (x, y).getARGB(), 2) ? 0 : 1;
+    return n;
+}
+
+// The design rectangle of a view child's control.
+Rect on (Rect page, Rect control) { return Window::inView (control, page); }
+} // namespace
+
+TEST (SessionRoundTrip, AFactoryPresetEditedInTheWindowComesBackWhole)
+{
+    TemporaryHome home;
+    ASSERT_GT (home.copyFactoryPresets(), 0);
+
+    auto source = loadBundle (48000.0, 512);
+    ASSERT_NE (source, nullptr);
+    source->prepareToPlay (48000.0, 512);
+
+    juce::MemoryBlock session;
+    std::vector<float> values;
+    juce::Image sourceWindow;
+    {
+        Window w (*source);
+        ASSERT_NE (w.editor, nullptr);
+        pumpMessages (300);
+
+        // The window opens on "An Overview" (the default preset's category);
+        // its fourth preset, in natural order, is "Grain Cloud".
+        w.click (presetBarPart (layout::presetsControl::browseButton));
+        w.click (presetRow (3), 400);
+        ASSERT_EQ (presetNameOf (*source), "Grain Cloud");
+        const auto loaded = ourParameterValues (*source);
+        w.click (presetBarPart (layout::presetsControl::browseButton));
+
+        // Values changed in the window: the plate decay knob dragged down,
+        // filter 1 switched, the third plate switched, pages and a VCO type.
+        const auto decay = on (view::platesPages, layout::platesMacro::decayKnob);
+        ASSERT_TRUE (xscreen::drag (w.onScreen ((float) decay.x + 45.0f, (float) decay.y + 40.0f).x,
+                                    w.onScreen ((float) decay.x + 45.0f, (float) decay.y + 40.0f).y,
+                                    w.onScreen ((float) decay.x + 45.0f, (float) decay.y + 90.0f).x,
+                                    w.onScreen ((float) decay.x + 45.0f, (float) decay.y + 90.0f).y));
+        pumpMessages (200);
+        w.click (on (view::filterViews[0], layout::filterStrip::switchButton));
+        w.click (view::platesQuadTab);
+        w.click (on (view::platesPages, layout::platesQuad::onOffButtons[2]));
+        w.click (view::amQuadTab);
+        w.click (view::oscQuadTab);
+        w.click (view::modeButtons[4]);
+
+        values = ourParameterValues (*source);
+        int changed = 0;
+        for (size_t i = 0; i < values.size(); ++i)
+            changed += std::abs (values[i] - loaded[i]) > 1.0e-6f ? 1 : 0;
+        EXPECT_EQ (changed, 3); // plate decay, filter 1, plate 3
+
+        source->getStateInformation (session);
+        sourceWindow = w.keep ("gate-session-saved").image;
+    }
+
+    // A new instance whose window is open when the host restores the session.
+    auto target = loadBundle (48000.0, 512);
+    ASSERT_NE (target, nullptr);
+    target->prepareToPlay (48000.0, 512);
+    {
+        Window w (*target);
+        ASSERT_NE (w.editor, nullptr);
+        pumpMessages (200);
+        target->setStateInformation (session.getData(), (int) session.getSize());
+        pumpMessages (300); // the display timer sees the restore and refreshes every page
+
+        const auto restored = ourParameterValues (*target);
+        for (size_t i = 0; i < values.size(); ++i)
+            EXPECT_NEAR (restored[i], values[i], 1.0e-6f) << target->getParameters()[(int) i]->getName (100);
+        EXPECT_EQ (presetNameOf (*target), "Grain Cloud");
+
+        // The pages shown: the quad pages of the oscillator (in FLEX), AM and
+        // plates, the granular macro page.
+        const auto s = w.keep ("gate-session-restored");
+        for (const auto& [lit, unlit] : { std::pair { view::oscQuadTab, view::oscMainTab },
+                                          std::pair { view::amQuadTab, view::amMacroTab },
+                                          std::pair { view::granMacroTab, view::granQuadTab },
+                                          std::pair { view::platesQuadTab, view::platesMacroTab } })
+        {
+            EXPECT_GT (s.share (lit, isOrange), 0.3f) << lit.x;
+            EXPECT_LT (s.share (unlit, isOrange), 0.05f) << unlit.x;
+        }
+        EXPECT_GT (s.count (view::modeButtons[4], isOrange), 10.0f);
+    }
+
+    // Opened again, the window shows the preset's name in its bar too, and
+    // every pixel is the saved window's.
+    Window again (*target);
+    ASSERT_NE (again.editor, nullptr);
+    pumpMessages (400);
+    const auto reopened = again.keep ("gate-session-reopened").image;
+    EXPECT_LT (differingPixels (reopened, sourceWindow), reopened.getWidth() * reopened.getHeight() / 1000);
+}
