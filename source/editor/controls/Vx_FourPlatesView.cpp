@@ -2,6 +2,7 @@
 
 #include "editor/Layout.h"
 #include "editor/looks/Colours.h"
+#include "editor/looks/Painting.h"
 #include "editor/looks/Pictures.h"
 
 #include <cmath>
@@ -63,22 +64,27 @@ void Vx_FourPlatesView::repaintPlate (int index)
         repaint (a.x, a.y, w, h);
 }
 
+juce::Colour Vx_FourPlatesView::shadeColour (float shade) noexcept
+{
+    return juce::Colour::fromFloatRGBA (shadeRed, shadeGreen, shadeBlue, shade);
+}
+
 void Vx_FourPlatesView::paint (juce::Graphics& g)
 {
     g.fillAll (Vx_BackgroundColour);
 
-    const auto& d = layout::platesPicture;
-    const auto& s = layout::platesPictureSource;
+    // A moving shade repaints its plate every tick: at a physical scale of 1
+    // the pictures' pixels are copied instead of resampled.
+    const auto mark = orvana::editor::placement (layout::platesPicture, layout::platesPictureSource);
     for (const auto* image : { &platesImage, &lightImage })
-        if (image->isValid())
-            g.drawImage (*image, d.x, d.y, d.width, d.height, s.x, s.y, s.width, s.height);
+        orvana::editor::windowPictures().paint (g, *image, mark);
 
     for (int i = 0; i < 4; ++i)
     {
         const float alpha = plateLevels[(size_t) i];
         if (alpha <= 0.0f)
             continue;
-        g.setColour (juce::Colour::fromFloatRGBA (shadeRed, shadeGreen, shadeBlue, alpha));
+        g.setColour (shadeColour (alpha));
         for (const auto& r : layout::plateShades[i])
             g.fillRect (boundsOf (r));
     }

@@ -24,6 +24,8 @@ public:
     /** The next shade of a plate given its shade and a new level, or nothing
         when the shade has settled (no repaint needed). */
     static std::optional<float> nextShade (float shade, float level) noexcept;
+    /** The colour laid over a plate with that shade (its alpha). */
+    static juce::Colour shadeColour (float shade) noexcept;
 
     void paint (juce::Graphics& g) override;
 

@@ -107,6 +107,13 @@ void paint (juce::Graphics& g, const juce::Image& picture, const PictureMark& ma
                  s.getX(), s.getY(), s.getWidth(), s.getHeight());
 }
 
+DrawnSizePictures::~DrawnSizePictures()
+{
+    // Every picture still listed is alive: a released one has been forgotten.
+    for (auto& c : copies)
+        c.picture->listeners.remove (this);
+}
+
 void DrawnSizePictures::paint (juce::Graphics& g, const juce::Image& picture, const PictureMark& mark)
 {
     const bool unscaled = std::abs (g.getInternalContext().getPhysicalPixelScaleFactor() - 1.0f) < 1.0e-3f;
@@ -116,9 +123,10 @@ void DrawnSizePictures::paint (juce::Graphics& g, const juce::Image& picture, co
         return;
     }
 
+    auto* pixels = picture.getPixelData();
     const auto size = mark.destination.withZeroOrigin();
     auto found = std::find_if (copies.begin(), copies.end(), [&] (const Copy& c) {
-        return c.picture == picture && c.source == mark.source && c.size == size;
+        return c.picture == pixels && c.source == mark.source && c.size == size;
     });
     if (found == copies.end())
     {
@@ -128,11 +136,30 @@ void DrawnSizePictures::paint (juce::Graphics& g, const juce::Image& picture, co
             juce::Graphics target (copy);
             orvana::editor::paint (target, picture, { size, mark.source });
         }
-        copies.push_back ({ picture, copy, mark.source, size });
+        // Adding twice is harmless: the list keeps one entry per listener.
+        pixels->listeners.add (this);
+        copies.push_back ({ pixels, copy, mark.source, size });
         found = std::prev (copies.end());
     }
     g.setOpacity (1.0f);
     g.drawImageAt (found->copy, mark.destination.getX(), mark.destination.getY());
+}
+
+void DrawnSizePictures::imageDataChanged (juce::ImagePixelData* pixels) { forget (pixels); }
+
+void DrawnSizePictures::imageDataBeingDeleted (juce::ImagePixelData* pixels) { forget (pixels); }
+
+void DrawnSizePictures::forget (juce::ImagePixelData* pixels)
+{
+    pixels->listeners.remove (this);
+    copies.erase (std::remove_if (copies.begin(), copies.end(), [pixels] (const Copy& c) { return c.picture == pixels; }),
+                  copies.end());
+}
+
+DrawnSizePictures& windowPictures()
+{
+    static DrawnSizePictures pictures;
+    return pictures;
 }
 
 int nearestWhole (double value) noexcept

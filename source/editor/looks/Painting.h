@@ -134,20 +134,40 @@ void paint (juce::Graphics&, const juce::Image&, const PictureMark&);
     draws at a physical scale of 1, that copy is blended pixel for pixel instead
     of resampling the twice-as-large picture on every repaint (the display timer
     repaints dozens of knobs every 50 ms). At other scales the picture itself is
-    drawn. The copies are made on first use; one per picture and size. */
-class DrawnSizePictures
+    drawn. The copies are made on first use; one per picture and size.
+
+    A copy does not keep its picture alive: it is dropped when the picture's
+    pixels are released, and also when they are drawn into (it would be stale).
+    Message thread only, like all painting. */
+class DrawnSizePictures final : private juce::ImagePixelData::Listener
 {
 public:
+    DrawnSizePictures() = default;
+    ~DrawnSizePictures() override;
+
     void paint (juce::Graphics&, const juce::Image& picture, const PictureMark&);
 
 private:
     struct Copy
     {
-        juce::Image picture, copy;
+        juce::ImagePixelData* picture;
+        juce::Image copy;
         juce::Rectangle<int> source, size;
     };
     std::vector<Copy> copies;
+
+    void imageDataChanged (juce::ImagePixelData*) override;
+    void imageDataBeingDeleted (juce::ImagePixelData*) override;
+    void forget (juce::ImagePixelData*);
+
+    JUCE_DECLARE_NON_COPYABLE (DrawnSizePictures)
 };
+
+/** The drawn-size copies of the window's own large pictures (the header, the
+    plates and every page), one set for all windows of the process: a repaint
+    under a knob or a plate's shade copies those pixels instead of resampling
+    the page. Held until the pictures themselves are released. */
+DrawnSizePictures& windowPictures();
 
 /** The nearest whole number, halves away from zero, of a value clamped to
     ±1e6 first (a value a look turns into an index or a number); 0 for NaN. */

@@ -3,6 +3,7 @@
 #include "editor/Layout.h"
 #include "editor/looks/Colours.h"
 #include "editor/looks/Fonts.h"
+#include "editor/looks/Painting.h"
 #include "editor/looks/Pictures.h"
 #include "engine/OrvanaAudioProcessor.h"
 #include "parameters/ParameterIds.h"
@@ -253,12 +254,8 @@ void Vx_EditorView::paint (juce::Graphics& g)
 {
     g.fillAll (Vx_BackgroundColour);
 
-    if (headerImage.isValid())
-    {
-        const auto& d = view::headerImage;
-        const auto& s = view::headerImageSource;
-        g.drawImage (headerImage, d.x, d.y, d.width, d.height, s.x, s.y, s.width, s.height);
-    }
+    orvana::editor::windowPictures().paint (g, headerImage,
+                                            orvana::editor::placement (view::headerImage, view::headerImageSource));
 
     g.setColour (orvana::editor::grey (headerPanelGrey));
     for (const auto& panel : view::headerPanels)

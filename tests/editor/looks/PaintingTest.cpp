@@ -1,9 +1,15 @@
 // The painters: pictures drawn through their drawn-size copies look the same
-// as pictures resampled on every paint, at every scale and for every picture.
+// as pictures resampled on every paint, at every scale and for every picture:
+// the looks' pictures, every page picture and the plates with their shades,
+// whole and under the small repaints of the display timer. A copy is never
+// older than its picture.
 
+#include "editor/controls/Vx_FourPlatesView.h"
+#include "editor/looks/Colours.h"
 #include "editor/looks/KnobLooks.h"
 #include "editor/looks/Painting.h"
 #include "editor/looks/Pictures.h"
+#include "editor/pages/PagePicture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,24 +31,39 @@ juce::Image render (int width, int height, float scale, const std::function<void
 
 int largestDifference (const juce::Image& a, const juce::Image& b)
 {
+    if (a.getBounds() != b.getBounds())
+        return 256;
+    const juce::Image::BitmapData p (a, juce::Image::BitmapData::readOnly), q (b, juce::Image::BitmapData::readOnly);
     int largest = 0;
     for (int y = 0; y < a.getHeight(); ++y)
         for (int x = 0; x < a.getWidth(); ++x)
         {
-            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-            for (int d : { p.getRed() - q.getRed(), p.getGreen() - q.getGreen(), p.getBlue() - q.getBlue(), p.getAlpha() - q.getAlpha() })
-                largest = std::max (largest, std::abs (d));
+            const auto c = p.getPixelColour (x, y), d = q.getPixelColour (x, y);
+            for (int e : { c.getRed() - d.getRed(), c.getGreen() - d.getGreen(), c.getBlue() - d.getBlue(), c.getAlpha() - d.getAlpha() })
+                largest = std::max (largest, std::abs (e));
         }
     return largest;
 }
 
-int paintedPixels (const juce::Image& image)
+int paintedPixels (const juce::Image& image, juce::Colour unpainted = juce::Colour (0xffc8d0d8))
 {
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
     int count = 0;
     for (int y = 0; y < image.getHeight(); ++y)
         for (int x = 0; x < image.getWidth(); ++x)
-            count += image.getPixelAt (x, y) != juce::Colour (0xffc8d0d8) ? 1 : 0;
+            count += pixels.getPixelColour (x, y) != unpainted ? 1 : 0;
     return count;
+}
+
+// Where a component sits in the images below: an odd place, so that at 1.5 it
+// starts between two pixels, as many of the window's children do.
+constexpr int left = 3, top = 5;
+
+// The clips a window repaint brings: the whole component, a knob-sized area
+// inside it, one across its lower right corner.
+std::vector<juce::Rectangle<int>> repaintAreas (int width, int height)
+{
+    return { { 0, 0, width, height }, { width / 2 - 23, height / 3 + 1, 61, 47 }, { width - 31, height - 17, 60, 40 } };
 }
 
 TEST (DrawnSizePictures, SameAsResamplingEveryTime)
@@ -94,5 +115,118 @@ TEST (DrawnSizePictures, DrawnAtFullOpacityWhateverTheBrushLeftBehind)
         pictures.paint (g, picture, mark);
     });
     EXPECT_EQ (largestDifference (clean, afterFaintBrush), 0);
+}
+TEST (DrawnSizePictures, PagesSameAsResamplingEveryTime)
+{
+    struct Case { const char* picture; Rect page; };
+    const Case cases[] {
+        { "osc_macro_png", layout::view::oscPages },     { "osc_quad_png", layout::view::oscPages },
+        { "mixer_macro_png", layout::view::mixerPage },  { "am_macro_png", layout::view::amPages },
+        { "am_quad_png", layout::view::amPages },        { "gran_macro_png", layout::view::granPages },
+        { "gran_quad_png", layout::view::granPages },    { "plates_macro_png", layout::view::platesPages },
+        { "plates_quad_png", layout::view::platesPages }, { "filter_png", layout::view::filterViews[0] },
+        { "output_png", layout::view::outputPage },
+    };
+
+    for (float scale : { 1.0f, 1.5f, 0.75f, 1.0f })
+        for (const auto& c : cases)
+        {
+            const auto picture = pictures::get (c.picture);
+            ASSERT_TRUE (picture.isValid()) << c.picture;
+            const juce::Rectangle<int> page (c.page.width, c.page.height);
+            for (const auto& area : repaintAreas (page.getWidth(), page.getHeight()))
+            {
+                auto inPage = [&] (const std::function<void (juce::Graphics&)>& draw) {
+                    return render (page.getWidth() + 2 * left, page.getHeight() + 2 * top, scale, [&] (auto& g) {
+                        g.setOrigin (left, top);
+                        g.reduceClipRegion (area.getIntersection (page));
+                        draw (g);
+                    });
+                };
+                const auto fast = inPage ([&] (auto& g) { paintPagePicture (g, picture, page); });
+                const auto resampled = inPage ([&] (auto& g) {
+                    g.fillAll (Vx_BackgroundColour);
+                    paint (g, picture, { page, picture.getBounds() });
+                });
+                EXPECT_GT (paintedPixels (fast, Vx_BackgroundColour), area.getIntersection (page).getWidth()) << c.picture;
+                EXPECT_LE (largestDifference (fast, resampled), 2) << c.picture << " at " << scale << " in " << area.toString();
+            }
+        }
+}
+
+TEST (DrawnSizePictures, PlatesAndShadesSameAsResamplingEveryTime)
+{
+    namespace readouts = layout::readouts;
+    Vx_FourPlatesView plates;
+    plates.setBounds (toRectangle (layout::view::fourPlatesView).withZeroOrigin());
+    const float levels[4] { 0.9f, 0.0f, 0.3f, 1.0f };
+    for (int i = 0; i < 4; ++i)
+        plates.setPlateLevel (i, levels[i]);
+    ASSERT_GT (plates.getPlateLevel (0), 0.0f);
+
+    const auto platesPicture = pictures::get ("PlatesBack_png"), lightPicture = pictures::get ("PlateLight_png");
+    ASSERT_TRUE (platesPicture.isValid() && lightPicture.isValid());
+    const auto mark = placement (readouts::platesPicture, readouts::platesPictureSource);
+
+    std::vector<juce::Rectangle<int>> areas { plates.getLocalBounds() };
+    for (const auto& a : readouts::plateRepaintAreas)
+        areas.push_back (toRectangle (a).getIntersection (plates.getLocalBounds()));
+
+    for (float scale : { 1.0f, 1.5f, 0.75f })
+        for (const auto& area : areas)
+        {
+            auto inWindow = [&] (const std::function<void (juce::Graphics&)>& draw) {
+                return render (plates.getWidth() + 2 * left, plates.getHeight() + 2 * top, scale, [&] (auto& g) {
+                    g.setOrigin (left, top);
+                    g.reduceClipRegion (area);
+                    draw (g);
+                });
+            };
+            const auto fast = inWindow ([&] (auto& g) { plates.paintEntireComponent (g, true); });
+            const auto resampled = inWindow ([&] (auto& g) {
+                g.reduceClipRegion (plates.getLocalBounds());
+                g.fillAll (Vx_BackgroundColour);
+                paint (g, platesPicture, mark);
+                paint (g, lightPicture, mark);
+                for (int i = 0; i < 4; ++i)
+                    if (plates.getPlateLevel (i) > 0.0f)
+                    {
+                        g.setColour (Vx_FourPlatesView::shadeColour (plates.getPlateLevel (i)));
+                        for (const auto& r : readouts::plateShades[i])
+                            g.fillRect (toRectangle (r));
+                    }
+            });
+            EXPECT_GT (paintedPixels (fast, Vx_BackgroundColour), area.getWidth());
+            EXPECT_LE (largestDifference (fast, resampled), 2) << "at " << scale << " in " << area.toString();
+        }
+}
+
+TEST (DrawnSizePictures, ACopyIsNeverOlderThanItsPicture)
+{
+    DrawnSizePictures pictures;
+    const PictureMark mark { { 0, 0, 10, 10 }, { 0, 0, 20, 20 } };
+    auto drawn = [&] (const juce::Image& picture) {
+        return render (10, 10, 1.0f, [&] (auto& g) { pictures.paint (g, picture, mark); }).getPixelAt (5, 5);
+    };
+
+    // Drawn into after its copy was made.
+    juce::Image picture (juce::Image::ARGB, 20, 20, false);
+    picture.clear (picture.getBounds(), juce::Colours::red);
+    EXPECT_EQ (drawn (picture), juce::Colours::red);
+    {
+        juce::Graphics g (picture);
+        g.fillAll (juce::Colours::blue);
+    }
+    EXPECT_EQ (drawn (picture), juce::Colours::blue);
+
+    // Released, and new pictures of the same size made (where the old one's
+    // pixels were, as a rule).
+    for (int i = 0; i < 8; ++i)
+    {
+        const auto colour = juce::Colour::fromHSV ((float) i / 8.0f, 0.8f, 0.9f, 1.0f);
+        juce::Image another (juce::Image::ARGB, 20, 20, false);
+        another.clear (another.getBounds(), colour);
+        EXPECT_EQ (drawn (another), colour) << i;
+    }
 }
 } // namespace
