@@ -94,6 +94,22 @@ struct SoundingInstrument
 
 double scaleOf (const benchmark::State& state) { return (double) state.range (0) / 100.0; }
 
+// Ticks with the painting they ask for, each after `between` (untimed);
+// counts the pixels painted per tick.
+template <typename Between>
+void timeTicks (benchmark::State& state, OrvanaAudioProcessorEditor& editor, juce::Image& window, Between&& between)
+{
+    double pixels = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        between();
+        state.ResumeTiming();
+        pixels += tickAndPaint (editor, window);
+    }
+    state.counters["pixels"] = benchmark::Counter (pixels, benchmark::Counter::kAvgIterations);
+}
+
 //==============================================================================
 void BM_GateOpenToFirstPaint (benchmark::State& state)
 {
@@ -121,16 +137,7 @@ void BM_GateTickBusy (benchmark::State& state)
         editor->getView().getModMatrixButton().setToggleState (true, juce::sendNotificationSync);
     juce::Image window (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
     tickAndPaint (*editor, window);
-
-    double pixels = 0.0;
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        instrument.playUntilTheNextTick();
-        state.ResumeTiming();
-        pixels += tickAndPaint (*editor, window);
-    }
-    state.counters["pixels"] = benchmark::Counter (pixels, benchmark::Counter::kAvgIterations);
+    timeTicks (state, *editor, window, [&] { instrument.playUntilTheNextTick(); });
 }
 
 // After the sound has ended: a tick should find nothing to show and paint
@@ -145,16 +152,7 @@ void BM_GateTickIdle (benchmark::State& state)
     instrument.silence();
     for (int i = 0; i < 40; ++i) // the shades decay, the rings are cleared
         tickAndPaint (*editor, window);
-
-    double pixels = 0.0;
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        instrument.render (SoundingInstrument::blocksPerTick);
-        state.ResumeTiming();
-        pixels += tickAndPaint (*editor, window);
-    }
-    state.counters["pixels"] = benchmark::Counter (pixels, benchmark::Counter::kAvgIterations);
+    timeTicks (state, *editor, window, [&] { instrument.render (SoundingInstrument::blocksPerTick); });
 }
 
 // The heavy patch's block; with a window, every ninth block (50 ms) is

@@ -181,6 +181,17 @@ void expectAudioInput (const Shot& s, bool shown)
 }
 
 
+// The macro or quad pages of the lower row by their tabs; the oscillator page
+// shows the same.
+void showLowerRowPages (const Window& w, const juce::String& name, bool quadPages)
+{
+    for (int i = 1; i < 4; ++i)
+        w.click (quadPages ? tabPairs[i].quad : tabPairs[i].macro);
+    const auto s = w.keep (name);
+    for (const auto& tabs : tabPairs)
+        expectTabLit (s, tabs, quadPages);
+}
+
 // Every page, overlay and preset view, reached by clicks from the default
 // window; `prefix` names the screenshots. The full walk goes through every VCO
 // type and the save and delete overlay; the short one (for the other scales)
@@ -213,13 +224,7 @@ void walkTheWindow (const Window& w, const juce::String& prefix, bool full, cons
     w.click (view::modeButtons[0]);
 
     // The quad pages of the lower row.
-    for (int i = 1; i < 4; ++i)
-        w.click (tabPairs[i].quad);
-    {
-        const auto s = w.keep (prefix + "quad-pages");
-        for (const auto& tabs : tabPairs)
-            expectTabLit (s, tabs, true);
-    }
+    showLowerRowPages (w, prefix + "quad-pages", true);
 
     // Audio input, and back: the oscillator page returns to the macro page.
     w.click (view::sidechainButton);
@@ -232,13 +237,7 @@ void walkTheWindow (const Window& w, const juce::String& prefix, bool full, cons
         expectAudioInput (s, false);
         expectTabLit (s, tabPairs[0], false);
     }
-    for (int i = 1; i < 4; ++i)
-        w.click (tabPairs[i].macro);
-    {
-        const auto s = w.keep (prefix + "macro-pages");
-        for (const auto& tabs : tabPairs)
-            expectTabLit (s, tabs, false);
-    }
+    showLowerRowPages (w, prefix + "macro-pages", false);
 
     // The modulation matrix over the lower row, and closed again.
     w.click (view::modMatrixButton);

@@ -126,7 +126,9 @@ const Connection& connection()
 
 void settle() { std::this_thread::sleep_for (std::chrono::milliseconds (2)); }
 
-bool sendButton (int type, int x, int y, unsigned int state)
+// A button or motion event as the server would deliver it to the innermost
+// window under a screen point.
+bool sendPointer (int type, int x, int y, unsigned int state)
 {
     const auto& c = connection();
     const auto& lib = xlib();
@@ -136,56 +138,45 @@ bool sendButton (int type, int x, int y, unsigned int state)
         return false;
 
     XEvent event {};
-    auto& b = event.xbutton;
-    b.type = type;
-    b.display = c.display;
-    b.window = window;
-    b.root = c.root;
-    b.subwindow = 0;
-    b.time = c.now();
-    b.x = localX;
-    b.y = localY;
-    b.x_root = x;
-    b.y_root = y;
-    b.state = state;
-    b.button = Button1;
-    b.same_screen = True;
-    lib.XSendEvent (c.display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+    auto fill = [&] (auto& e)
+    {
+        e.type = type;
+        e.display = c.display;
+        e.window = window;
+        e.root = c.root;
+        e.subwindow = 0;
+        e.time = c.now();
+        e.x = localX;
+        e.y = localY;
+        e.x_root = x;
+        e.y_root = y;
+        e.state = state;
+        e.same_screen = True;
+    };
+    long mask = PointerMotionMask | ButtonMotionMask;
+    if (type == MotionNotify)
+        fill (event.xmotion);
+    else
+    {
+        fill (event.xbutton);
+        event.xbutton.button = Button1;
+        mask = type == ButtonPress ? ButtonPressMask : ButtonReleaseMask;
+    }
+    lib.XSendEvent (c.display, window, True, mask, &event);
     lib.XSync (c.display, False);
     return true;
 }
 
+bool sendButton (int type, int x, int y, unsigned int state) { return sendPointer (type, x, y, state); }
+
 bool moveTo (int x, int y, unsigned int state)
 {
     const auto& c = connection();
-    const auto& lib = xlib();
-    lib.XWarpPointer (c.display, 0, c.root, 0, 0, 0, 0, x, y);
-    lib.XSync (c.display, False);
-    if (state == 0)
-        return true;
-
+    xlib().XWarpPointer (c.display, 0, c.root, 0, 0, 0, 0, x, y);
+    xlib().XSync (c.display, False);
     // While a button is held the server's own motion events carry no button
     // state from us; send the drag's motion as the window would see it.
-    int localX = 0, localY = 0;
-    const auto window = c.windowAt (x, y, localX, localY);
-    if (window == 0)
-        return false;
-    XEvent event {};
-    auto& m = event.xmotion;
-    m.type = MotionNotify;
-    m.display = c.display;
-    m.window = window;
-    m.root = c.root;
-    m.time = c.now();
-    m.x = localX;
-    m.y = localY;
-    m.x_root = x;
-    m.y_root = y;
-    m.state = state;
-    m.same_screen = True;
-    lib.XSendEvent (c.display, window, True, PointerMotionMask | ButtonMotionMask, &event);
-    lib.XSync (c.display, False);
-    return true;
+    return state == 0 || sendPointer (MotionNotify, x, y, state);
 }
 
 bool sendKey (KeySym sym, unsigned int state)
