@@ -199,11 +199,25 @@ struct OpenEditor
         return { origin.x + juce::roundToInt (x * scale()), origin.y + juce::roundToInt (y * scale()) };
     }
 
+    /** Puts the window above any other on the display. */
+    void raise() const { xscreen::raise ((unsigned long) (juce::pointer_sized_uint) editor->getWindowHandle()); }
+
     /** A click at a design point, then time for the window to answer and paint. */
     bool clickAt (float x, float y, int settleMs = 250) const
     {
+        raise();
         const auto p = onScreen (x, y);
         const bool sent = xscreen::click (p.x, p.y);
+        pumpMessages (settleMs);
+        return sent;
+    }
+
+    /** A press at one design point, a drag to another and the release there. */
+    bool drag (juce::Point<float> from, juce::Point<float> to, int settleMs = 200) const
+    {
+        raise();
+        const auto a = onScreen (from.x, from.y), b = onScreen (to.x, to.y);
+        const bool sent = xscreen::drag (a.x, a.y, b.x, b.y);
         pumpMessages (settleMs);
         return sent;
     }
@@ -211,6 +225,7 @@ struct OpenEditor
     /** What the screen shows of the window. */
     juce::Image screenshot() const
     {
+        raise();
         const auto area = editor->getScreenBounds();
         const auto pixels = xscreen::grab (area.getX(), area.getY(), area.getWidth(), area.getHeight());
         juce::Image image (juce::Image::ARGB, area.getWidth(), area.getHeight(), false);

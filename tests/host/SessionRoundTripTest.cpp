@@ -69,11 +69,8 @@ TEST (SessionRoundTrip, AFactoryPresetEditedInTheWindowComesBackWhole)
         // Values changed in the window: the plate decay knob dragged down,
         // filter 1 switched, the third plate switched, pages and a VCO type.
         const auto decay = on (view::platesPages, layout::platesMacro::decayKnob);
-        ASSERT_TRUE (xscreen::drag (w.onScreen ((float) decay.x + 45.0f, (float) decay.y + 40.0f).x,
-                                    w.onScreen ((float) decay.x + 45.0f, (float) decay.y + 40.0f).y,
-                                    w.onScreen ((float) decay.x + 45.0f, (float) decay.y + 90.0f).x,
-                                    w.onScreen ((float) decay.x + 45.0f, (float) decay.y + 90.0f).y));
-        pumpMessages (200);
+        const juce::Point<float> knob ((float) decay.x + 45.0f, (float) decay.y + 40.0f);
+        ASSERT_TRUE (w.drag (knob, knob.translated (0.0f, 50.0f)));
         w.click (on (view::filterViews[0], layout::filterStrip::switchButton));
         w.click (view::platesQuadTab);
         w.click (on (view::platesPages, layout::platesQuad::onOffButtons[2]));

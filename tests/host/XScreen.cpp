@@ -44,13 +44,15 @@ struct Xlib
     ORVANA_X_FUNCTION (XInternAtom);
     ORVANA_X_FUNCTION (XGetInputFocus);
     ORVANA_X_FUNCTION (XSetErrorHandler);
+    ORVANA_X_FUNCTION (XRaiseWindow);
 #undef ORVANA_X_FUNCTION
 
     bool complete() const
     {
         return library != nullptr && XOpenDisplay && XDefaultRootWindow && XTranslateCoordinates && XWarpPointer
                && XSendEvent && XSync && XGetImage && XKeysymToKeycode && XStringToKeysym && XCreateSimpleWindow
-               && XSelectInput && XChangeProperty && XWindowEvent && XInternAtom && XGetInputFocus && XSetErrorHandler;
+               && XSelectInput && XChangeProperty && XWindowEvent && XInternAtom && XGetInputFocus && XSetErrorHandler
+               && XRaiseWindow;
     }
 };
 
@@ -220,6 +222,14 @@ void forgiveErrors()
     // The handler is process-wide: the framework's connection gets it too.
     if (xlib().XSetErrorHandler != nullptr)
         xlib().XSetErrorHandler (ignoreError);
+}
+
+void raise (unsigned long window)
+{
+    if (! available() || window == 0)
+        return;
+    xlib().XRaiseWindow (connection().display, (Window) window);
+    xlib().XSync (connection().display, False);
 }
 
 bool click (int x, int y)

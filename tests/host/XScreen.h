@@ -19,6 +19,10 @@ bool available();
     ends the process): a bare virtual display lacks atoms that windows ask for. */
 void forgiveErrors();
 
+/** Puts a top-level window above every other (a window of another test on
+    the same display may have covered it). */
+void raise (unsigned long window);
+
 /** Moves the pointer to a screen point, then presses and releases the left
     button there. False when no window lies under the point. */
 bool click (int x, int y);
