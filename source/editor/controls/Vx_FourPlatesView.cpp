@@ -16,6 +16,10 @@ constexpr float shadeRed = 0.08f, shadeGreen = 0.088f, shadeBlue = 0.095f;
 constexpr float riseFactor = 0.5f;
 constexpr float decayFactor = 0.8f;
 constexpr float settledShade = 0.005f;
+// A level whose shade would not reach one step of alpha draws nothing: it
+// counts as silence, so a bus that fades out to a residue far below hearing
+// (its filters' last bits) lets the shades settle instead of redrawing them.
+constexpr float invisibleLevel = 1.0f / 255.0f;
 
 juce::Rectangle<int> boundsOf (const orvana::editor::Rect& r) { return { r.x, r.y, r.width, r.height }; }
 } // namespace
@@ -32,7 +36,7 @@ Vx_FourPlatesView::~Vx_FourPlatesView() = default;
 std::optional<float> Vx_FourPlatesView::nextShade (float shade, float level) noexcept
 {
     // A level that is no number counts as silence, so a shade never holds a NaN.
-    const float x = std::isnan (level) ? 0.0f : std::min (level, 1.0f);
+    const float x = (std::isnan (level) || level < invisibleLevel) ? 0.0f : std::min (level, 1.0f);
     if (shade < x)
         return x * riseFactor;
     if (shade > settledShade)

@@ -169,6 +169,14 @@ TEST (PlateShades, RiseToHalfTheLevelAndDecayUntilSettled)
     EXPECT_FLOAT_EQ (plates.getPlateLevel (3), 0.3f);
     EXPECT_EQ (spy.count(), afterRise);
     EXPECT_FLOAT_EQ (plates.getPlateLevel (1), 0.0f);
+
+    // A residue far below anything the shade can show (a bus whose filters
+    // never quite reach zero) counts as silence: the shade settles and stays.
+    const int beforeResidue = spy.count();
+    for (int tick = 0; tick < 100; ++tick)
+        plates.setPlateLevel (2, tick % 2 == 0 ? 1.7e-37f : 3.0e-6f);
+    EXPECT_EQ (spy.count(), beforeResidue);
+    EXPECT_FLOAT_EQ (plates.getPlateLevel (2), 0.0f);
 }
 
 TEST (PlateShades, IndicesOutsideTheFourDoNothing)
