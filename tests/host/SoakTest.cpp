@@ -18,47 +18,52 @@
 
 using namespace orvana::test;
 
-TEST (Soak, AMinuteAtEachRateWithEverythingMoving)
+// One test per rate, so that ctest runs the four side by side.
+class Soak : public ::testing::TestWithParam<double>
+{
+};
+
+TEST_P (Soak, AMinuteWithEverythingMoving)
 {
     constexpr double secondsPerRate = 60.0;
     constexpr float bound = 16.0f;
 
-    for (const double rate : { 44100.0, 48000.0, 88200.0, 96000.0 })
+    const double rate = GetParam();
+    auto plugin = loadSoakBundle (rate, 4096);
+    ASSERT_NE (plugin, nullptr);
+    SoakDriver soak (*plugin, rate, 4096, (unsigned) rate);
+
+    double nextSettings = 0.0;
+    while (soak.rendered < secondsPerRate)
     {
-        SCOPED_TRACE (rate);
-        auto plugin = loadSoakBundle (rate, 4096);
-        ASSERT_NE (plugin, nullptr);
-        SoakDriver soak (*plugin, rate, 4096, (unsigned) rate);
+        // Parameters between blocks, switches and integers included.
+        soak.moveParameters (true);
 
-        double nextSettings = 0.0;
-        while (soak.rendered < secondsPerRate)
+        // Root settings, as a preset or project would bring them.
+        if (soak.rendered >= nextSettings)
         {
-            // Parameters between blocks, switches and integers included.
-            soak.moveParameters (true);
-
-            // Root settings, as a preset or project would bring them.
-            if (soak.rendered >= nextSettings)
-            {
-                soak.restoreRandomSettings();
-                nextSettings += 2.0;
-            }
-
-            ASSERT_TRUE (soak.renderBlock (soak.nextMidi())) << soak.failure.toStdString();
-            ASSERT_LE (soak.peak, bound) << "block " << soak.blocks;
+            soak.restoreRandomSettings();
+            nextSettings += 2.0;
         }
-        RecordProperty (("peak_" + juce::String ((int) rate)).toStdString(), juce::String (soak.peak).toStdString());
-        std::cout << rate << " Hz: " << soak.blocks << " blocks, peak " << soak.peak << std::endl;
 
-        // The instance still saves and restores its state.
-        juce::MemoryBlock state;
-        plugin->getStateInformation (state);
-        auto other = loadBundle (rate, 4096);
-        ASSERT_NE (other, nullptr);
-        other->setStateInformation (state.getData(), (int) state.getSize());
-        juce::MemoryBlock restored;
-        other->getStateInformation (restored);
-        EXPECT_EQ (ourStateText (restored), ourStateText (state));
-        EXPECT_TRUE (ourStateText (state).contains ("<PARAM id=\"mididepthr10_7\""));
-        plugin->releaseResources();
+        ASSERT_TRUE (soak.renderBlock (soak.nextMidi())) << soak.failure.toStdString();
+        ASSERT_LE (soak.peak, bound) << "block " << soak.blocks;
     }
+    RecordProperty (("peak_" + juce::String ((int) rate)).toStdString(), juce::String (soak.peak).toStdString());
+    std::cout << rate << " Hz: " << soak.blocks << " blocks, peak " << soak.peak << std::endl;
+
+    // The instance still saves and restores its state.
+    juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+    auto other = loadBundle (rate, 4096);
+    ASSERT_NE (other, nullptr);
+    other->setStateInformation (state.getData(), (int) state.getSize());
+    juce::MemoryBlock restored;
+    other->getStateInformation (restored);
+    EXPECT_EQ (ourStateText (restored), ourStateText (state));
+    EXPECT_TRUE (ourStateText (state).contains ("<PARAM id=\"mididepthr10_7\""));
+    plugin->releaseResources();
 }
+
+INSTANTIATE_TEST_SUITE_P (EachRate, Soak, ::testing::Values (44100.0, 48000.0, 88200.0, 96000.0),
+                          [] (const ::testing::TestParamInfo<double>& info) { return std::to_string ((int) info.param); });
