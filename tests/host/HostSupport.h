@@ -334,7 +334,7 @@ class TemporaryHome
 public:
     TemporaryHome()
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("orvana-host-home", "", false)),
+                      .getChildFile ("orvana-host-home-" + juce::Uuid().toString())),
           previous (juce::SystemStats::getEnvironmentVariable ("HOME", {}))
     {
         folder.createDirectory();

@@ -15,13 +15,14 @@
 namespace orvana::test
 {
 /** A fresh folder under the system's temporary folder, removed with all its
-    contents when the object goes. */
+    contents when the object goes. Its name is unique across processes, since
+    ctest runs the tests of one executable side by side. */
 class TemporaryFolder
 {
 public:
     TemporaryFolder()
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("orvana-presets-test", "", false))
+                      .getChildFile ("orvana-presets-test-" + juce::Uuid().toString()))
     {
         folder.createDirectory();
     }
