@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "editor/Layout.h"
+#include "editor/controls/ParameterBinding.h"
 #include "editor/looks/BoxLookAndFeel.h"
 #include "editor/looks/ButtonLooks.h"
 #include "editor/looks/SliderLooks.h"
@@ -128,8 +129,8 @@ private:
 
     juce::AudioProcessorValueTreeState& valueTreeState;
 
-    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
-    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+    using SliderAttachment = orvana::editor::SliderBinding;
+    using ButtonAttachment = orvana::editor::ButtonBinding;
     std::array<std::unique_ptr<SliderAttachment>, numCells + 4 * numLfos> sliderAttachments;
     std::array<std::unique_ptr<ButtonAttachment>, numLfos + 1> buttonAttachments;
 

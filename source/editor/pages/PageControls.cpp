@@ -8,14 +8,14 @@ SliderAttachment attach (juce::AudioProcessorValueTreeState& state, const juce::
 {
     if (state.getParameter (parameterId) == nullptr)
         return {};
-    return std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, slider);
+    return std::make_unique<SliderBinding> (state, parameterId, slider);
 }
 
 ButtonAttachment attach (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, juce::Button& button)
 {
     if (state.getParameter (parameterId) == nullptr)
         return {};
-    return std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, parameterId, button);
+    return std::make_unique<ButtonBinding> (state, parameterId, button);
 }
 
 void setupToggleButton (juce::Component& page, juce::TextButton& button, const juce::String& text, juce::LookAndFeel& look)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/Layout.h"
+#include "editor/controls/ParameterBinding.h"
 #include "editor/looks/KnobLooks.h"
 #include "editor/looks/Painting.h"
 
@@ -10,12 +11,12 @@
 #include <memory>
 
 // What the module pages share when they put their controls together: the
-// parameter attachments, the page buttons, the captions they paint and the
+// parameter bindings, the page buttons, the captions they paint and the
 // modulation rings of the sliders that draw their own.
 namespace orvana::editor::pages
 {
-using SliderAttachment = std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>;
-using ButtonAttachment = std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>;
+using SliderAttachment = std::unique_ptr<SliderBinding>;
+using ButtonAttachment = std::unique_ptr<ButtonBinding>;
 
 /** The slider bound to the parameter, or nothing when the state has no such parameter. */
 SliderAttachment attach (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, juce::Slider& slider);

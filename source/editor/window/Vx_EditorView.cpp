@@ -181,8 +181,8 @@ void Vx_EditorView::setupComponents()
     modMatrixButton.onClick = [this] { modMatrixButtonClicked(); };
     modMatrixButton.setToggleState (false, juce::dontSendNotification);
     setupHeaderButton (quadOutputButton, "QUAD OUTPUT", true);
-    quadOutputAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-        valueTreeState, ParameterIds::quadouts, quadOutputButton);
+    quadOutputAttachment = std::make_unique<orvana::editor::ButtonBinding> (valueTreeState, ParameterIds::quadouts,
+                                                                           quadOutputButton);
     setupHeaderButton (infoButton, "INFO", false);
     infoButton.onClick = [this] { infoWindow.setVisible (true); };
 

@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "editor/controls/ParameterBinding.h"
 #include "editor/controls/Vx_FourPlatesView.h"
 #include "editor/controls/Vx_GainRedLight.h"
 #include "editor/controls/Vx_Scope.h"
@@ -192,7 +193,7 @@ private:
     Vx_VCOMenuButtonLF modeButtonLook;
     std::array<juce::TextButton, numModeButtons> modeButtons;
 
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> quadOutputAttachment;
+    std::unique_ptr<orvana::editor::ButtonBinding> quadOutputAttachment;
 
     std::array<float, 4> lastPan {};
     std::array<float, 4> lastDepth {};

@@ -2,6 +2,7 @@
 // modulation ring's switch (counted repaints), the tempo knob's note texts,
 // and the value box's font.
 
+#include "editor/controls/ParameterBinding.h"
 #include "editor/controls/Vx_OrvMediumRotary.h"
 #include "editor/controls/Vx_OrvMediumRotaryBPM.h"
 #include "editor/controls/Vx_OrvSmallRotary.h"
@@ -75,8 +76,8 @@ TEST_P (KnobValueText, ShowsTheValueWithItsDecimalsAndSuffix)
     Vx_OrvMediumRotary medium;
     small.setBounds (0, 0, 60, 60);
     medium.setBounds (0, 0, 90, 80);
-    juce::AudioProcessorValueTreeState::SliderAttachment smallAttachment (state, c.parameter, small.slider);
-    juce::AudioProcessorValueTreeState::SliderAttachment mediumAttachment (state, c.parameter, medium.slider);
+    SliderBinding smallAttachment (state, c.parameter, small.slider);
+    SliderBinding mediumAttachment (state, c.parameter, medium.slider);
     small.setup (c.suffix, c.decimals, "CAPTION", 12.0f);
     medium.setup (c.suffix, c.decimals, "CAPTION", 12.0f);
 
@@ -317,7 +318,7 @@ TEST (TempoKnob, SetupReplacesTheAttachmentsText)
 {
     OrvanaAudioProcessor processor;
     Vx_OrvMediumRotaryBPM knob;
-    juce::AudioProcessorValueTreeState::SliderAttachment attachment (processor.getValueTreeState(), "amnote", knob.slider);
+    SliderBinding attachment (processor.getValueTreeState(), "amnote", knob.slider);
     knob.setup ("", "BPM", 12.0f);
     knob.slider.setValue (11.0, juce::sendNotificationSync);
     EXPECT_EQ (knob.slider.getTextFromValue (11.0), "11");

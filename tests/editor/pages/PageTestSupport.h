@@ -1,13 +1,15 @@
 #pragma once
 
 // What the page tests share: a page standing alone at its design size over a
-// processor's state, the message loop run until it is idle (attachments and
-// combo boxes deliver some changes asynchronously), parameter changes as a
-// host's automation makes them, and a host-side count of values and gestures.
+// processor's state, the message loop run until it is idle (combo boxes
+// deliver some changes asynchronously, the parameter bindings show changes
+// from other threads on their timer's tick), parameter changes as a host's
+// automation makes them, and a host-side count of values and gestures.
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "editor/Layout.h"
+#include "editor/controls/ParameterBinding.h"
 #include "engine/OrvanaAudioProcessor.h"
 #include "support/ProcessorHarness.h"
 
@@ -22,16 +24,21 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace orvana::test
 {
-/** Delivers every message posted so far (and those they post in turn). */
+/** Delivers every message posted so far (and those they post in turn), and
+    what the parameter bindings keep for their timer's next tick. */
 inline void dispatchPendingMessages()
 {
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+    {
+    }
+    orvana::editor::ParameterLink::deliverPendingChanges();
     while (juce::dispatchNextMessageOnSystemQueue (true))
     {
     }
 }
 
 /** Sets a parameter from a thread of its own, as a host's automation does on
-    its audio thread; the attachments hear of it through the message loop. */
+    its audio thread; the bindings show it on the message thread at their next tick. */
 inline void automate (OrvanaAudioProcessor& p, const juce::String& id, float plainValue)
 {
     std::thread host ([&] { setParameter (p, id, plainValue); });
