@@ -7,7 +7,8 @@
 // sample is ever not finite, the output stays bounded, and the audio thread
 // neither allocates nor takes any lock beyond the framework's own: those its
 // VST3 wrapper takes around every block and for every parameter change,
-// learnt first from blocks before any window opens.
+// learnt first from blocks before any window opens. An open window adds
+// none: its controls hear of a change from the audio thread through a flag.
 //
 // ORVANA_EDITOR_SOAK_SECONDS sets the seconds of audio per rate (20 by
 // default); the audio runs at most four times faster than real time, so that
@@ -57,26 +58,24 @@ struct AudioReport
 
 // The framework's functions that take a lock on the audio thread: its VST3
 // wrapper around every block (the callback lock), and for a parameter change
-// the parameter's and the value-tree state's listener lists, the question
-// whether this is the message thread (which the framework answers under a
-// lock), and the posting of a message to the message thread by the
-// parameter attachments of an open window.
-enum class FrameworkLock { callback, parameterListeners, stateListeners, messageThreadQuestion, posting };
+// the parameter's and the value-tree state's listener lists, and the question
+// whether this is the message thread (answered under a lock), which the
+// wrapper asks when the instrument tells the host of a change it made itself
+// (MIDI volume writing the trim). Nothing posts to the message thread: no
+// message, no lock of the message queue, no allocation growing it.
+enum class FrameworkLock { callback, parameterListeners, stateListeners, messageThreadQuestion };
+constexpr int numFrameworkLocks = 4;
 
-// The bundle's code, and in it those functions. Posting may also grow the
-// message queue: the one allocation on the audio thread that is the
-// framework's own.
+// The bundle's code, and in it those functions.
 struct BundleCode
 {
     std::pair<const void*, const void*> all = codeOf ("Orvana.so");
-    std::pair<const void*, const void*> lockers[5] {
+    std::pair<const void*, const void*> lockers[numFrameworkLocks] {
         functionIn ("Orvana.so", "JuceVST3Component12processAudioIfE"),
         functionIn ("Orvana.so", "AudioProcessorParameter34sendValueChangedMessageToListeners"),
         functionIn ("Orvana.so", "AudioProcessorValueTreeState16ParameterAdapter21parameterValueChanged"),
         functionIn ("Orvana.so", "MessageManager22isThisTheMessageThread"),
-        functionIn ("Orvana.so", "MessageManager24postMessageToSystemQueue"),
     };
-    const std::pair<const void*, const void*>& posting = lockers[(int) FrameworkLock::posting];
 
     bool found() const
     {
@@ -86,12 +85,21 @@ struct BundleCode
 
     bool takesFrameworkLock (const void* caller, std::optional<FrameworkLock> which = {}) const
     {
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < numFrameworkLocks; ++i)
             if ((! which || (int) *which == i) && caller >= lockers[i].first && caller < lockers[i].second)
                 return true;
         return false;
     }
 };
+
+// The functions that took the locks of a log, by name.
+juce::String lockingFunctions (const LockLog& log)
+{
+    juce::StringArray names;
+    for (int i = 0; i < log.distinctCallers; ++i)
+        names.addIfNotAlreadyThere (functionAt ("Orvana.so", log.callers[i]));
+    return names.joinIntoString (" ");
+}
 
 // Runs the plug-in on a block with its locks and allocations watched.
 struct WatchedBlock
@@ -103,8 +111,7 @@ struct WatchedBlock
     void operator() (juce::AudioPluginInstance& plugin, juce::AudioBuffer<float>& b, juce::MidiBuffer& m)
     {
         ScopedLockLogging logging (locks, bundle.all.first, bundle.all.second);
-        AllocationCounter::armForCallersIn (bundle.all.first, bundle.all.second, bundle.posting.first,
-                                            bundle.posting.second);
+        AllocationCounter::armForCallersIn (bundle.all.first, bundle.all.second);
         plugin.processBlock (b, m);
         allocations = AllocationCounter::allocations();
         AllocationCounter::disarm();
@@ -251,7 +258,10 @@ TEST (EditorSoak, WindowAndPresetsWhileAudioAndAutomationRun)
         EXPECT_LE (report.peak, bound);
         std::cout << rate << " Hz: " << report.blocks << " blocks, peak " << report.peak << "; the wrapper allocates "
                   << report.quietAllocations << " times a block; the framework took " << report.withWindow.acquisitions
-                  << " locks, " << report.withWindow.waits << " of them after a wait" << std::endl;
+                  << " locks, " << report.withWindow.waits << " of them after a wait, in "
+                  << lockingFunctions (report.withWindow) << " (before any window: "
+                  << lockingFunctions (report.framework) << "); " << report.blocksAllocatingOtherwise
+                  << " blocks allocated beyond the wrapper's" << std::endl;
         if (countAllocations)
         {
             // The framework's VST3 wrapper copies its input channel maps on
