@@ -9,6 +9,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "BenchWindow.h"
 #include "editor/Layout.h"
 #include "editor/window/OrvanaAudioProcessorEditor.h"
 #include "engine/OrvanaAudioProcessor.h"
@@ -19,26 +20,6 @@
 
 namespace
 {
-void initialiseGui()
-{
-    // Kept for the whole run; the process ends with it.
-    static auto* gui = new juce::ScopedJuceInitialiser_GUI();
-    juce::ignoreUnused (gui);
-}
-
-// Collects the regions the window is asked to repaint (the editor owns it
-// while installed).
-struct RepaintedRegions final : juce::CachedComponentImage
-{
-    explicit RepaintedRegions (juce::Component& c) : component (c) {}
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override { regions.add (component.getLocalBounds()); return true; }
-    bool invalidate (const juce::Rectangle<int>& r) override { regions.add (r); return true; }
-    void releaseResources() override {}
-    juce::Component& component;
-    juce::RectangleList<int> regions;
-};
-
 // Ten targets, each lighting a control on a page shown by default: the
 // oscillator macro page in the upper row, the macro pages and filter strips
 // of the lower row (under the overlay while it is open).
@@ -93,28 +74,6 @@ struct BusyWindow
             r.modAmounts[(size_t) (target - 1)].store (0.5f * std::sin (0.25f * (float) tick + (float) target));
     }
 
-    // One tick, then the painting it asked for, in window pixels, as the
-    // window's own repaint does. Returns the pixels painted.
-    double tickAndPaint()
-    {
-        auto* repainted = new RepaintedRegions (*editor);
-        editor->setCachedComponentImage (repainted);
-        repainted->regions.clear(); // installing it asked for a whole repaint
-        editor->getView().timerCallback();
-        const auto regions = repainted->regions;
-        editor->setCachedComponentImage (nullptr);
-        if (regions.isEmpty())
-            return 0.0;
-
-        juce::Graphics g (window);
-        g.reduceClipRegion (regions);
-        editor->paintEntireComponent (g, true);
-        double pixels = 0.0;
-        for (const auto& r : regions)
-            pixels += (double) r.getWidth() * (double) r.getHeight();
-        return pixels;
-    }
-
     OrvanaAudioProcessor processor;
     std::unique_ptr<OrvanaAudioProcessorEditor> editor;
     juce::Image window;
@@ -122,14 +81,14 @@ struct BusyWindow
 
 void runBusyTicks (benchmark::State& state, bool matrixOpen)
 {
-    initialiseGui();
+    orvana::bench::initialiseGui();
     BusyWindow busy ((double) state.range (0) / 100.0, matrixOpen);
     int tick = 0;
     double pixels = 0.0;
     for (auto _ : state)
     {
         busy.publish (++tick);
-        pixels += busy.tickAndPaint();
+        pixels += orvana::bench::tickAndPaint (*busy.editor, busy.window);
     }
     state.counters["pixels"] = benchmark::Counter (pixels, benchmark::Counter::kAvgIterations);
 }
