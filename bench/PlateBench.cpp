@@ -120,8 +120,8 @@ BENCHMARK (BM_FourAwakePlatesPerSample)->ComputeStatistics ("min", smallest);
 struct BankRig
 {
     static constexpr int modes = 2248;
-    static constexpr int padded = (modes + orvana::plate::layoutLanes - 1) / orvana::plate::layoutLanes * orvana::plate::layoutLanes;
-    static constexpr int steps = orvana::plate::maxKernelSteps;
+    static constexpr int padded = (modes + orvana::plates::layoutLanes - 1) / orvana::plates::layoutLanes * orvana::plates::layoutLanes;
+    static constexpr int steps = orvana::plates::maxKernelSteps;
 
     std::vector<float> a2, e, weight, z, v, u, out;
     std::vector<double> plainA1, plainA2, b, gain, y1, y2;
@@ -146,7 +146,7 @@ struct BankRig
             b[m] = 16.0 * (1.0 - sd);
             gain[m] = unit (rng) - 0.5;
             weight[m] = (float) (gain[m] * b[m]);
-            plainA1[m] = orvana::plate::plainA1 (a2[m], e[m]);
+            plainA1[m] = orvana::plates::plainA1 (a2[m], e[m]);
             plainA2[m] = a2[m];
         }
         std::uniform_real_distribution<float> noise (-1.0e-4f, 1.0e-4f);
@@ -165,13 +165,13 @@ void BM_BankKernel (benchmark::State& state)
         return;
     }
     hwy::SetSupportedTargetsForTest (targets[index]);
-    state.SetLabel (orvana::plate::bankKernelTarget());
+    state.SetLabel (orvana::plates::bankKernelTarget());
 
     BankRig rig;
-    const orvana::plate::BankView view { rig.a2.data(), rig.e.data(), rig.weight.data(), rig.z.data(), rig.v.data(), BankRig::padded };
+    const orvana::plates::BankView view { rig.a2.data(), rig.e.data(), rig.weight.data(), rig.z.data(), rig.v.data(), BankRig::padded };
     for (auto _ : state)
     {
-        orvana::plate::runBank (view, rig.u.data(), rig.out.data(), BankRig::steps);
+        orvana::plates::runBank (view, rig.u.data(), rig.out.data(), BankRig::steps);
         benchmark::DoNotOptimize (rig.out.data());
         benchmark::ClobberMemory();
     }
@@ -185,11 +185,11 @@ BENCHMARK (BM_BankKernel)->DenseRange (0, 3)->ComputeStatistics ("min", smallest
 void BM_BankReference (benchmark::State& state)
 {
     BankRig rig;
-    const orvana::plate::ReferenceBankView view { rig.plainA1.data(), rig.plainA2.data(), rig.b.data(), rig.gain.data(),
+    const orvana::plates::ReferenceBankView view { rig.plainA1.data(), rig.plainA2.data(), rig.b.data(), rig.gain.data(),
                                                   rig.y1.data(), rig.y2.data(), &rig.previousSum, BankRig::modes };
     for (auto _ : state)
     {
-        orvana::plate::runBankReference (view, rig.u.data(), rig.out.data(), BankRig::steps);
+        orvana::plates::runBankReference (view, rig.u.data(), rig.out.data(), BankRig::steps);
         benchmark::DoNotOptimize (rig.out.data());
         benchmark::ClobberMemory();
     }
@@ -201,24 +201,24 @@ BENCHMARK (BM_BankReference)->ComputeStatistics ("min", smallest);
 void BM_KernelSpeedup (benchmark::State& state)
 {
     BankRig rig;
-    const orvana::plate::BankView fast { rig.a2.data(), rig.e.data(), rig.weight.data(), rig.z.data(), rig.v.data(), BankRig::padded };
-    const orvana::plate::ReferenceBankView plain { rig.plainA1.data(), rig.plainA2.data(), rig.b.data(), rig.gain.data(),
+    const orvana::plates::BankView fast { rig.a2.data(), rig.e.data(), rig.weight.data(), rig.z.data(), rig.v.data(), BankRig::padded };
+    const orvana::plates::ReferenceBankView plain { rig.plainA1.data(), rig.plainA2.data(), rig.b.data(), rig.gain.data(),
                                                    rig.y1.data(), rig.y2.data(), &rig.previousSum, BankRig::modes };
     using Clock = std::chrono::steady_clock;
     double fastSeconds = 0.0, plainSeconds = 0.0;
     for (auto _ : state)
     {
         const auto t0 = Clock::now();
-        orvana::plate::runBank (fast, rig.u.data(), rig.out.data(), BankRig::steps);
+        orvana::plates::runBank (fast, rig.u.data(), rig.out.data(), BankRig::steps);
         benchmark::ClobberMemory();
         const auto t1 = Clock::now();
-        orvana::plate::runBankReference (plain, rig.u.data(), rig.out.data(), BankRig::steps);
+        orvana::plates::runBankReference (plain, rig.u.data(), rig.out.data(), BankRig::steps);
         benchmark::ClobberMemory();
         const auto t2 = Clock::now();
         fastSeconds += std::chrono::duration<double> (t1 - t0).count();
         plainSeconds += std::chrono::duration<double> (t2 - t1).count();
     }
-    state.SetLabel (orvana::plate::bankKernelTarget());
+    state.SetLabel (orvana::plates::bankKernelTarget());
     state.counters["speedup"] = plainSeconds / fastSeconds;
 }
 BENCHMARK (BM_KernelSpeedup)->ComputeStatistics ("min", smallest);

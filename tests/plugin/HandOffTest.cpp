@@ -142,7 +142,9 @@ TEST (HandOff, KeepingMidiAllocatesNothingAndMoreThanTheStoreReleasesEveryVoice)
         f.buffer.clear();
         f.p.processBlock (f.buffer, flood);
         if (AllocationCounter::isAvailable())
+        {
             EXPECT_EQ (check.allocations(), 0u);
+        }
     }
     Access::releaseEngine (f.p);
 

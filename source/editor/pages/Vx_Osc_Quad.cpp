@@ -49,8 +49,8 @@ const juce::StringArray spreadModeItems { "CENTRE", "LOWEST", "HIGHEST" };
 juce::StringArray modeItems()
 {
     juce::StringArray items;
-    for (int row = 0; row < orvana::pitch::numModes; ++row)
-        items.add (orvana::pitch::modeName (row));
+    for (int row = 0; row < orvana::voices::pitch::numModes; ++row)
+        items.add (orvana::voices::pitch::modeName (row));
     return items;
 }
 
@@ -63,7 +63,7 @@ void addItems (juce::ComboBox& combo, int index)
         {
             juce::PopupMenu chords;
             for (int id = group.firstId; id <= group.lastId; ++id)
-                chords.addItem (id, orvana::pitch::chordName (id));
+                chords.addItem (id, orvana::voices::pitch::chordName (id));
             combo.getRootMenu()->addSubMenu (group.caption, chords);
         }
         return;

@@ -4,7 +4,7 @@ namespace orvana
 {
 namespace
 {
-using lanes::Float4;
+using kit::lanes::Float4;
 
 // The short recurrences of the four oscillators over a chunk: shape and phase
 // offset glides and the phase. Calls emit (n, d, shape) with each sample's
@@ -30,9 +30,9 @@ struct Recurrences
 
             // The phases advance; a wrap takes one period off.
             phase = phase + increment;
-            phase = lanes::select (phase > period, phase - period, phase);
-            if (lanes::any (phase > period)) [[unlikely]] // an increment above a whole period
-                phase = lanes::select (phase > period, amdetail::wrapIntoPeriod (phase, twoPi), phase);
+            phase = kit::lanes::select (phase > period, phase - period, phase);
+            if (kit::lanes::any (phase > period)) [[unlikely]] // an increment above a whole period
+                phase = kit::lanes::select (phase > period, amdetail::wrapIntoPeriod (phase, twoPi), phase);
         }
     }
 
@@ -41,7 +41,7 @@ struct Recurrences
     {
         // Glides that have arrived (within a step of their targets) stay put.
         const Float4 step = Float4::set (0.001f);
-        const auto arrived = [step] (Float4 v, Float4 target) { return lanes::all ((target - v <= step) & (v - target <= step)); };
+        const auto arrived = [step] (Float4 v, Float4 target) { return kit::lanes::all ((target - v <= step) & (v - target <= step)); };
         if (arrived (shape, shapeGoal) && arrived (offset, offsetTarget))
             run<false> (numSamples, emit);
         else
@@ -74,11 +74,11 @@ void AmStage::render (int numSamples, float shapeTarget) noexcept
     const Float4 dt = Float4::set (o0.incrementTurns, o1.incrementTurns, o2.incrementTurns, o3.incrementTurns);
     const Float4 inverseDt = Float4::set (o0.inverseIncrementTurns, o1.inverseIncrementTurns, o2.inverseIncrementTurns,
                                           o3.inverseIncrementTurns);
-    const lanes::Mask4 squareLanes = Float4::set (o0.square ? 1.0f : 0.0f, o1.square ? 1.0f : 0.0f, o2.square ? 1.0f : 0.0f,
+    const kit::lanes::Mask4 squareLanes = Float4::set (o0.square ? 1.0f : 0.0f, o1.square ? 1.0f : 0.0f, o2.square ? 1.0f : 0.0f,
                                                   o3.square ? 1.0f : 0.0f)
                                      > Float4::set (0.5f);
-    const bool allSquare = lanes::all (squareLanes);
-    const bool anySquare = lanes::any (squareLanes);
+    const bool allSquare = kit::lanes::all (squareLanes);
+    const bool anySquare = kit::lanes::any (squareLanes);
     const Float4 zero = Float4::set (0.0f), one = Float4::set (1.0f);
 
     if (allSquare)
@@ -99,8 +99,8 @@ void AmStage::render (int numSamples, float shapeTarget) noexcept
                    const Float4 v = amdetail::sine (d);
                    const Float4 v2 = v * v;
                    // Below 1e-30 the power is far below float resolution next to 1.
-                   const lanes::Mask4 positive = (v > zero) & (v2 >= Float4::set (1.0e-30f));
-                   lanes::select (positive, v2, -one).store (squares[n]);
+                   const kit::lanes::Mask4 positive = (v > zero) & (v2 >= Float4::set (1.0e-30f));
+                   kit::lanes::select (positive, v2, -one).store (squares[n]);
                    const Float4 s2 = shape * shape;
                    (s2 * s2 * shape).store (exponents[n]);
                    if (anySquare)
@@ -109,10 +109,10 @@ void AmStage::render (int numSamples, float shapeTarget) noexcept
         for (int n = 0; n < numSamples; ++n)
         {
             const Float4 v2 = Float4::load (squares[n]);
-            (Float4::load (exponents[n]) * amdetail::log2 (lanes::select (v2 > zero, v2, one))).store (exponents[n]);
+            (Float4::load (exponents[n]) * amdetail::log2 (kit::lanes::select (v2 > zero, v2, one))).store (exponents[n]);
         }
         for (int n = 0; n < numSamples; ++n)
-            lanes::select (Float4::load (squares[n]) > zero, amdetail::exp2 (Float4::load (exponents[n])) - one, -one)
+            kit::lanes::select (Float4::load (squares[n]) > zero, amdetail::exp2 (Float4::load (exponents[n])) - one, -one)
                 .store (modulators[(std::size_t) n].data());
 
         // Oscillators set one by one may mix the modes.
@@ -120,7 +120,7 @@ void AmStage::render (int numSamples, float shapeTarget) noexcept
             for (int n = 0; n < numSamples; ++n)
             {
                 float* m = modulators[(std::size_t) n].data();
-                lanes::select (squareLanes, amdetail::squareWave (Float4::load (differences[n]), shapeTarget, dt, inverseDt, o0.pi, o0.twoPi),
+                kit::lanes::select (squareLanes, amdetail::squareWave (Float4::load (differences[n]), shapeTarget, dt, inverseDt, o0.pi, o0.twoPi),
                                Float4::load (m))
                     .store (m);
             }

@@ -20,8 +20,8 @@ namespace orvana
 {
 namespace amdetail
 {
-using lanes::Float4;
-using lanes::Int4;
+using kit::lanes::Float4;
+using kit::lanes::Int4;
 
 // The nearest whole number of x (halves to even) for |x| below 2^22, by the
 // addition of 1.5 2^23: the float sum's low mantissa bits hold the number.
@@ -44,8 +44,8 @@ inline Float4 sine (Float4 x) noexcept
                         - Float4::set (0.5f) * z + Float4::set (1.0f);
     // The quadrant: the low two bits of j, straight from the shifted sum.
     const Int4 q = shifted.bits();
-    const Float4 y = lanes::select ((q & Int4::set (1)) == Int4::set (1), cosR, sinR);
-    return lanes::select ((q & Int4::set (2)) == Int4::set (2), -y, y);
+    const Float4 y = kit::lanes::select ((q & Int4::set (1)) == Int4::set (1), cosR, sinR);
+    return kit::lanes::select ((q & Int4::set (2)) == Int4::set (2), -y, y);
 }
 
 // log2 x for normal positive x: within about 2e-7 near 1 and a few float
@@ -70,8 +70,8 @@ inline Float4 log2 (Float4 x) noexcept
 // its Taylor polynomial.
 inline Float4 exp2 (Float4 x) noexcept
 {
-    const lanes::Mask4 representable = x > Float4::set (-126.0f);
-    x = lanes::select (representable, x, Float4::set (0.0f));
+    const kit::lanes::Mask4 representable = x > Float4::set (-126.0f);
+    x = kit::lanes::select (representable, x, Float4::set (0.0f));
     const Float4 shifted = x + Float4::set (roundingShift);
     const Float4 f = x - (shifted - Float4::set (roundingShift));
     const Float4 p = ((((((Float4::set (1.5403530e-4f) * f + Float4::set (1.3333558e-3f)) * f + Float4::set (9.6181291e-3f)) * f
@@ -79,7 +79,7 @@ inline Float4 exp2 (Float4 x) noexcept
                      + Float4::set (1.0f);
     // 2^i from the integer in the shifted sum's low bits.
     const Float4 scale = Float4::fromBits ((shifted.bits() + Int4::set (127 - roundingShiftBits)).shiftLeft<23>());
-    return lanes::select (representable, scale * p, Float4::set (0.0f));
+    return kit::lanes::select (representable, scale * p, Float4::set (0.0f));
 }
 
 // Sine-power mode at the phase difference d: (sin^2 d)^(shape^5) - 1 where
@@ -89,11 +89,11 @@ inline Float4 sinePower (Float4 d, Float4 shape) noexcept
     const Float4 v = sine (d);
     const Float4 v2 = v * v;
     // Below 1e-30 the power is far below float resolution next to 1.
-    const lanes::Mask4 positive = (v > Float4::set (0.0f)) & (v2 >= Float4::set (1.0e-30f));
+    const kit::lanes::Mask4 positive = (v > Float4::set (0.0f)) & (v2 >= Float4::set (1.0e-30f));
     const Float4 s2 = shape * shape;
     const Float4 exponent = s2 * s2 * shape;
-    const Float4 power = exp2 (exponent * log2 (lanes::select (positive, v2, Float4::set (1.0f))));
-    return lanes::select (positive, power - Float4::set (1.0f), Float4::set (-1.0f));
+    const Float4 power = exp2 (exponent * log2 (kit::lanes::select (positive, v2, Float4::set (1.0f))));
+    return kit::lanes::select (positive, power - Float4::set (1.0f), Float4::set (-1.0f));
 }
 
 // The PolyBLEP correction at t turns (0 to 1) with width dt turns (1 / dt
@@ -107,10 +107,10 @@ inline Float4 polyBlep (Float4 t, Float4 dt, Float4 inverseDt) noexcept
     const Float4 after = two * u1 - u1 * u1 - one;
     const Float4 u2 = (t - one) * inverseDt;
     const Float4 before = u2 * u2 + two * u2 + one;
-    const Float4 value = lanes::select (t < dt, after, lanes::select (t > one - dt, before, zero));
+    const Float4 value = kit::lanes::select (t < dt, after, kit::lanes::select (t > one - dt, before, zero));
     // Rounding of u can step a hair outside [-1, 1] next to the edges.
-    const Float4 bounded = lanes::select (value > one, one, lanes::select (value < -one, -one, value));
-    return lanes::select (dt > zero, bounded, zero);
+    const Float4 bounded = kit::lanes::select (value > one, one, kit::lanes::select (value < -one, -one, value));
+    return kit::lanes::select (dt > zero, bounded, zero);
 }
 
 // d taken into [0, 2 pi): the true remainder (0 for NaN and for values beyond
@@ -120,12 +120,12 @@ inline Float4 wrapIntoPeriod (Float4 d, float twoPi) noexcept
     const Float4 period = Float4::set (twoPi);
     const Float4 zero = Float4::set (0.0f);
     const Float4 turns = d / period;
-    const lanes::Mask4 reducible = (turns > Float4::set (-8388608.0f)) & (turns < Float4::set (8388608.0f));
-    Float4 w = d - lanes::floor (lanes::select (reducible, turns, zero)) * period;
+    const kit::lanes::Mask4 reducible = (turns > Float4::set (-8388608.0f)) & (turns < Float4::set (8388608.0f));
+    Float4 w = d - kit::lanes::floor (kit::lanes::select (reducible, turns, zero)) * period;
     // Rounding can leave w a hair outside the period.
-    w = lanes::select (w >= period, w - period, w);
-    const lanes::Mask4 inside = reducible & (w >= zero) & (w < period);
-    return lanes::select (inside, w, zero);
+    w = kit::lanes::select (w >= period, w - period, w);
+    const kit::lanes::Mask4 inside = reducible & (w >= zero) & (w < period);
+    return kit::lanes::select (inside, w, zero);
 }
 
 // Square mode at the phase difference d (any value) with the unsmoothed shape
@@ -139,32 +139,32 @@ inline Float4 squareWave (Float4 d, float x, Float4 dt, Float4 inverseDt, float 
     // d into [0, 2 pi), so that both edges' positions below lie within a
     // period: phase and offset keep d within a period or two of it, which a
     // few whole periods bring back; anything else takes the full remainder.
-    d = lanes::select (d < zero, d + period, d);
-    d = lanes::select (d < zero, d + period, d);
-    d = lanes::select (d >= period, d - period, d);
-    const lanes::Mask4 inside = (d >= zero) & (d < period);
-    if (! lanes::all (inside)) [[unlikely]]
-        d = lanes::select (inside, d, wrapIntoPeriod (d, twoPi));
+    d = kit::lanes::select (d < zero, d + period, d);
+    d = kit::lanes::select (d < zero, d + period, d);
+    d = kit::lanes::select (d >= period, d - period, d);
+    const kit::lanes::Mask4 inside = (d >= zero) & (d < period);
+    if (! kit::lanes::all (inside)) [[unlikely]]
+        d = kit::lanes::select (inside, d, wrapIntoPeriod (d, twoPi));
 
     const float highEndRadians = ((1.0f - (x - 1.0f)) * 0.4f + 0.1f) * pi;
     const Float4 highEnd = Float4::set (highEndRadians);
-    const Float4 naive = lanes::select (d < highEnd, one, -one);
+    const Float4 naive = kit::lanes::select (d < highEnd, one, -one);
     const Float4 perTurn = Float4::set (1.0f / twoPi);
     const Float4 t = d * perTurn;
     Float4 tFall = (d - highEnd) * perTurn;
-    tFall = lanes::select (tFall < zero, tFall + one, tFall);
+    tFall = kit::lanes::select (tFall < zero, tFall + one, tFall);
     Float4 s = polyBlep (t, dt, inverseDt) + naive - polyBlep (tFall, dt, inverseDt);
     // The two corrections overlap only at rates near the sample rate; the
     // wave stays within its range even there.
-    s = lanes::select (s > one, one, lanes::select (s < -one, -one, s));
-    return lanes::select (s > zero, s * Float4::set (0.07f), s);
+    s = kit::lanes::select (s > one, one, kit::lanes::select (s < -one, -one, s));
+    return kit::lanes::select (s > zero, s * Float4::set (0.07f), s);
 }
 
 // Moves v towards the target by 0.001 when it is farther away than that.
 inline Float4 stepTowards (Float4 v, Float4 target) noexcept
 {
     const Float4 step = Float4::set (0.001f);
-    return lanes::select (target - v > step, v + step, lanes::select (v - target > step, v - step, v));
+    return kit::lanes::select (target - v > step, v + step, kit::lanes::select (v - target > step, v - step, v));
 }
 } // namespace amdetail
 
@@ -200,7 +200,7 @@ struct AmOscillator
     // that of one lane of AmStage::render.
     float nextSample (float shapeTarget) noexcept
     {
-        using lanes::Float4;
+        using kit::lanes::Float4;
         shape = amdetail::stepTowards (Float4::set (shape), Float4::set (shapeTarget)).lane0();
         phaseOffset = amdetail::stepTowards (Float4::set (phaseOffset), Float4::set (phaseOffsetTarget)).lane0();
         const Float4 d = Float4::set (phase - phaseOffset);
@@ -222,7 +222,7 @@ struct AmOscillator
     // own increment as its width.
     float polyBlep (float t) const noexcept
     {
-        return amdetail::polyBlep (lanes::Float4::set (t), lanes::Float4::set (incrementTurns), lanes::Float4::set (inverseIncrementTurns))
+        return amdetail::polyBlep (kit::lanes::Float4::set (t), kit::lanes::Float4::set (incrementTurns), kit::lanes::Float4::set (inverseIncrementTurns))
             .lane0();
     }
 };
@@ -319,7 +319,7 @@ struct AmStage
         depth = stepTowards (depth, depthTarget);
         gain = stepTowards (gain, gainTarget);
 
-        using lanes::Float4;
+        using kit::lanes::Float4;
         const float* m = modulators[(std::size_t) next++].data();
         const Float4 s = Float4::load (m);
         // y = (1 + s depth)^2 x gain; the level is the sum of the four (s + 1), at most 1.

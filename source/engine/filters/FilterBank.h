@@ -102,7 +102,7 @@ struct FilterBank
         // All dry: the buses stay exactly as they are (also a signed zero).
         if (response == nullptr || wet == 0.0f)
             return;
-        using lanes::Float4;
+        using kit::lanes::Float4;
         const Float4 in = Float4::load (x.data());
         const Float4 r = Float4::load (response->data());
         (r * Float4::set (wet) + in * Float4::set (1.0f - wet)).store (x.data());
@@ -114,7 +114,7 @@ private:
     // SvfSection::step, on four lanes at once.
     void stepStates (const float* input) noexcept
     {
-        using lanes::Float4;
+        using kit::lanes::Float4;
         const Float4 gPrev = Float4::set (lastCutoff * section.gPerHz);
         const Float4 g = Float4::set (section.g);
         const Float4 hpLast = Float4::load (hp.data());
@@ -127,13 +127,13 @@ private:
         lastCutoff = section.cutoff;
         // Every non-finite term reaches lp; a bus state that went non-finite
         // (a NaN or infinite input) starts over from silence.
-        const auto bad = lanes::nonFinite (l);
-        if (lanes::any (bad)) [[unlikely]]
+        const auto bad = kit::lanes::nonFinite (l);
+        if (kit::lanes::any (bad)) [[unlikely]]
         {
             const Float4 zero = Float4::set (0.0f);
-            h = lanes::select (bad, zero, h);
-            b = lanes::select (bad, zero, b);
-            l = lanes::select (bad, zero, l);
+            h = kit::lanes::select (bad, zero, h);
+            b = kit::lanes::select (bad, zero, b);
+            l = kit::lanes::select (bad, zero, l);
         }
         h.store (hp.data());
         b.store (bp.data());

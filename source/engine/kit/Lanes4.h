@@ -21,7 +21,7 @@
     #include <emmintrin.h>
 #endif
 
-namespace orvana::lanes
+namespace orvana::kit::lanes
 {
 #if ORVANA_LANES4_SSE2
 
@@ -246,4 +246,4 @@ inline Float4 floor (Float4 x) noexcept
     const Float4 t = Float4::fromInt (x.truncateToInt());
     return select (t > x, t - Float4::set (1.0f), t);
 }
-} // namespace orvana::lanes
+} // namespace orvana::kit::lanes

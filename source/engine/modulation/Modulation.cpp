@@ -70,7 +70,7 @@ void Modulation::advanceLfos (int steps) noexcept
     }
     const float period = lfos[0].twoPi;
 
-    using lanes::Float4;
+    using kit::lanes::Float4;
     Float4 low = Float4::load (phase), high = Float4::load (phase + 4);
     const Float4 lowIncrement = Float4::load (increment), highIncrement = Float4::load (increment + 4);
     const Float4 periods = Float4::set (period);
@@ -109,12 +109,12 @@ void Modulation::advanceLfos (int steps) noexcept
         // A step that may wrap.
         low = low + lowIncrement;
         high = high + highIncrement;
-        const lanes::Mask4 lowWraps = low > periods, highWraps = high > periods;
-        low = lanes::select (lowWraps, low - periods, low);
-        high = lanes::select (highWraps, high - periods, high);
+        const kit::lanes::Mask4 lowWraps = low > periods, highWraps = high > periods;
+        low = kit::lanes::select (lowWraps, low - periods, low);
+        high = kit::lanes::select (highWraps, high - periods, high);
         alignas (16) float wrappedLow[4], wrappedHigh[4];
-        lanes::select (lowWraps, Float4::set (1.0f), Float4::set (0.0f)).store (wrappedLow);
-        lanes::select (highWraps, Float4::set (1.0f), Float4::set (0.0f)).store (wrappedHigh);
+        kit::lanes::select (lowWraps, Float4::set (1.0f), Float4::set (0.0f)).store (wrappedLow);
+        kit::lanes::select (highWraps, Float4::set (1.0f), Float4::set (0.0f)).store (wrappedHigh);
         for (std::size_t i = 0; i < 4; ++i)
         {
             wraps[i] += wrappedLow[i] > 0.0f ? 1 : 0;

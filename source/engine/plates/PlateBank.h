@@ -29,7 +29,7 @@
 
 #include <cstdint>
 
-namespace orvana::plate
+namespace orvana::plates
 {
 /** Every per-mode array is padded to a multiple of this: two of the widest
     vectors, so that the kernel's groups of vectors always come out even. */
@@ -83,4 +83,4 @@ void runBankReference (const ReferenceBankView& bank, const float* u, float* out
 
 /** Name of the instruction set runBank uses on this machine. */
 const char* bankKernelTarget() noexcept;
-} // namespace orvana::plate
+} // namespace orvana::plates

@@ -11,7 +11,7 @@
 #include "engine/plates/PlateBank.h"
 
 HWY_BEFORE_NAMESPACE();
-namespace orvana::plate::HWY_NAMESPACE
+namespace orvana::plates::HWY_NAMESPACE
 {
 namespace hn = hwy::HWY_NAMESPACE;
 
@@ -185,11 +185,11 @@ void RunBank (const BankView& bank, const float* HWY_RESTRICT u, float* HWY_REST
 }
 
 const char* TargetName() { return hwy::TargetName (HWY_TARGET); }
-} // namespace orvana::plate::HWY_NAMESPACE
+} // namespace orvana::plates::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
-namespace orvana::plate
+namespace orvana::plates
 {
 HWY_EXPORT (RunBank);
 HWY_EXPORT (TargetName);
@@ -220,5 +220,5 @@ void runBankReference (const ReferenceBankView& bank, const float* u, float* out
         *bank.previousSum = sum;
     }
 }
-} // namespace orvana::plate
+} // namespace orvana::plates
 #endif

@@ -8,7 +8,7 @@
 // recursive half runs sample by sample with fused multiply-adds. Compiled for
 // each instruction set Highway supports here and chosen at run time.
 
-namespace orvana::plate
+namespace orvana::plates
 {
 /** The last 16 inputs and outputs of a filter, oldest first. */
 struct LowpassHistory
@@ -35,4 +35,4 @@ enum class LowpassDesign
 void runLowpass (LowpassDesign design, LowpassHistory& history, const float* input, float* output, int n) noexcept;
 
 inline constexpr int maxLowpassPass = 256;
-} // namespace orvana::plate
+} // namespace orvana::plates

@@ -10,7 +10,7 @@
 #include "engine/plates/PlateFilter.h"
 
 HWY_BEFORE_NAMESPACE();
-namespace orvana::plate::HWY_NAMESPACE
+namespace orvana::plates::HWY_NAMESPACE
 {
 namespace hn = hwy::HWY_NAMESPACE;
 
@@ -104,11 +104,11 @@ void RunLowpass (LowpassDesign design, LowpassHistory& history, const float* inp
     else
         runDesign<iir_detail::HalfbandDesign> (history, input, output, n);
 }
-} // namespace orvana::plate::HWY_NAMESPACE
+} // namespace orvana::plates::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
-namespace orvana::plate
+namespace orvana::plates
 {
 HWY_EXPORT (RunLowpass);
 
@@ -118,5 +118,5 @@ void runLowpass (LowpassDesign design, LowpassHistory& history, const float* inp
         return;
     HWY_DYNAMIC_DISPATCH (RunLowpass) (design, history, input, output, n);
 }
-} // namespace orvana::plate
+} // namespace orvana::plates
 #endif

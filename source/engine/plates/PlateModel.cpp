@@ -55,7 +55,7 @@ void PlateModel::prepare (bool rate44, const PlateModeSet& set) noexcept
         const auto& gains = set.gains[static_cast<std::size_t> (k)];
         const int count = static_cast<int> (std::min ({ frequencies.size(), gains.size(), static_cast<std::size_t> (capacity) }));
         bank.modes = count;
-        bank.padded = std::min (capacity, (count + plate::layoutLanes - 1) / plate::layoutLanes * plate::layoutLanes);
+        bank.padded = std::min (capacity, (count + plates::layoutLanes - 1) / plates::layoutLanes * plates::layoutLanes);
 
         const double stepPeriod = bankStride[static_cast<std::size_t> (k)] * samplePeriod;
         for (int m = 0; m < capacity; ++m)
@@ -222,8 +222,8 @@ int PlateModel::runAwake (const float* input, float* output, int n) noexcept
     // The bank inputs of the whole pass first: they depend on the input alone.
     for (int i = 0; i < n; ++i)
         passInput[i] = bits::isFinite (input[i]) ? input[i] : 0.0f;
-    plate::runLowpass (plate::LowpassDesign::quarterBand, bankAInput, passInput, filteredA, n);
-    plate::runLowpass (plate::LowpassDesign::halfBand, bankBInput, passInput, filteredB, n);
+    plates::runLowpass (plates::LowpassDesign::quarterBand, bankAInput, passInput, filteredA, n);
+    plates::runLowpass (plates::LowpassDesign::halfBand, bankBInput, passInput, filteredB, n);
 
     int stepsA = 0, stepsB = 0;
     for (int i = 0; i < n; ++i)
@@ -237,9 +237,9 @@ int PlateModel::runAwake (const float* input, float* output, int n) noexcept
     }
 
     // Each bank's output: the first difference of its weighted mode sum.
-    plate::runBank (bankAModes.view(), inputA, outputA, stepsA);
-    plate::runBank (bankBModes.view(), inputB, outputB, stepsB);
-    plate::runBank (bankCModes.view(), inputC, outputC, n);
+    plates::runBank (bankAModes.view(), inputA, outputA, stepsA);
+    plates::runBank (bankBModes.view(), inputB, outputB, stepsB);
+    plates::runBank (bankCModes.view(), inputC, outputC, n);
 
     // The slow banks' outputs through their interpolation filters, with zeros
     // between their steps; bank C's doubled.
@@ -252,8 +252,8 @@ int PlateModel::runAwake (const float* input, float* output, int n) noexcept
         filteredB[i] = (phase & 1) != 0 ? outputB[b++] : 0.0f;
         finite = finite && bits::isFinite (filteredA[i]) && bits::isFinite (filteredB[i]) && bits::isFinite (outputC[i]);
     }
-    plate::runLowpass (plate::LowpassDesign::quarterBand, bankAOutput, filteredA, filteredA, n);
-    plate::runLowpass (plate::LowpassDesign::halfBand, bankBOutput, filteredB, filteredB, n);
+    plates::runLowpass (plates::LowpassDesign::quarterBand, bankAOutput, filteredA, filteredA, n);
+    plates::runLowpass (plates::LowpassDesign::halfBand, bankBOutput, filteredB, filteredB, n);
     for (int i = 0; i < n; ++i)
         output[i] = filteredA[i] + filteredB[i] + 2.0f * outputC[i];
     phaseCounter = (phaseCounter + n) & 3;
@@ -309,7 +309,7 @@ PlateModel::ModeCoefficients PlateModel::getModeCoefficients (int bank, int mode
     {
         if (mode < 0 || mode >= modes.modes)
             return;
-        c.a1 = plate::plainA1 (modes.a2[mode], modes.e[mode]);
+        c.a1 = plates::plainA1 (modes.a2[mode], modes.e[mode]);
         c.a2 = modes.a2[mode];
         // The loop runs with weight = gain x b and states scaled by 1/b; b itself
         // only scales the states.

@@ -68,7 +68,7 @@ public:
     static constexpr float decayHysteresis = 0.1f;
 
     /** Samples processed per pass of the banks; longer blocks are cut into passes. */
-    static constexpr int maxPass = plate::maxKernelSteps;
+    static constexpr int maxPass = plates::maxKernelSteps;
 
     PlateModel() noexcept;
     // Thousands of modes: a plate is never copied by accident.
@@ -155,7 +155,7 @@ private:
         int modes = 0;
         int padded = 0; // modes rounded up to the vector layout
 
-        plate::BankView view() noexcept { return { a2, e, weight, z, v, padded }; }
+        plates::BankView view() noexcept { return { a2, e, weight, z, v, padded }; }
     };
 
     template <class F>
@@ -177,10 +177,10 @@ private:
 
     // Decimation and interpolation filters of the slow banks: bank A's at an
     // eighth of the engine rate, bank B's at a quarter.
-    plate::LowpassHistory bankAInput;
-    plate::LowpassHistory bankAOutput;
-    plate::LowpassHistory bankBInput;
-    plate::LowpassHistory bankBOutput;
+    plates::LowpassHistory bankAInput;
+    plates::LowpassHistory bankAOutput;
+    plates::LowpassHistory bankBInput;
+    plates::LowpassHistory bankBOutput;
 
     plates::DecayTable decayTable {};
     double samplePeriod = 1.0 / 44100.0;

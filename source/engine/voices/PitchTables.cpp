@@ -1,6 +1,6 @@
 #include "engine/voices/PitchTables.h"
 
-namespace orvana::pitch
+namespace orvana::voices::pitch
 {
 namespace
 {
@@ -28,4 +28,4 @@ const char* modeName (int row) noexcept
 {
     return modeNames[static_cast<std::size_t> (modeRow (row))];
 }
-} // namespace orvana::pitch
+} // namespace orvana::voices::pitch

@@ -16,7 +16,7 @@ namespace orvana
 // tree that lacks the key reads 0). The lookups below never read outside their
 // table: a chord type outside 0..35 plays the unison row 0, and a mode row
 // outside 0..6 plays row 0 (Ionian).
-namespace pitch
+namespace voices::pitch
 {
 inline constexpr int numChordTypes = 36;
 inline constexpr int numModes = 7;
@@ -106,5 +106,5 @@ constexpr const ModeIntervals& modeIntervals (int row) noexcept
 // Out-of-range values give the name of the row that actually plays.
 const char* chordName (int chordType) noexcept;
 const char* modeName (int row) noexcept;
-} // namespace pitch
+} // namespace voices::pitch
 } // namespace orvana

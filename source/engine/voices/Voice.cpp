@@ -122,7 +122,7 @@ void SynthVoice::updatePitches() noexcept
 
         case vcoChord:
         {
-            const auto& r = pitch::chordIntervals (chordType);
+            const auto& r = voices::pitch::chordIntervals (chordType);
             notes = { note, note + r[0], note + r[1], note + r[2] };
             applyInversionAndDrop();
             for (std::size_t k = 0; k < numOscillators; ++k)

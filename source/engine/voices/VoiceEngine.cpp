@@ -183,8 +183,8 @@ void VoiceEngine::setFmFrequency (float hz) noexcept
 
 void VoiceEngine::setModalScale (int key, int modeRow, bool force) noexcept
 {
-    key = pitch::modalKey (key);
-    modeRow = pitch::modeRow (modeRow);
+    key = voices::pitch::modalKey (key);
+    modeRow = voices::pitch::modeRow (modeRow);
 
     if (! force && key == modalKey && modeRow == modalMode)
         return;
@@ -192,7 +192,7 @@ void VoiceEngine::setModalScale (int key, int modeRow, bool force) noexcept
     modalKey = key;
     modalMode = modeRow;
 
-    const auto& m = pitch::modeIntervals (modeRow);
+    const auto& m = voices::pitch::modeIntervals (modeRow);
     std::array<std::int32_t, SynthVoice::modalScaleSize> scale {};
     for (int o = 0; o < 10; ++o)
     {

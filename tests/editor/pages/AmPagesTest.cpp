@@ -368,7 +368,9 @@ TEST (AmPages, PhaseRefreshFromAnotherThreadWaitsForTheMessageThread)
         }
         EXPECT_EQ (span.spans, 1);
         if (AllocationCounter::isAvailable())
+        {
             EXPECT_EQ (span.allocations, 0u);
+        }
         EXPECT_EQ (page.getBusPhases(), before);
         view.timerCallback();
         EXPECT_NEAR (page.getBusPhases()[0], (degrees + 90.0f) / 360.0f, 1.0e-5f);

@@ -108,7 +108,9 @@ TEST (OscQuadPage, VisibleControlsFollowTheVcoType)
             EXPECT_EQ (orvana::editor::pitchModes::isShown (row.set, type), row.shown[type]);
             for (const auto& [control, set] : controls)
                 if (set == row.set)
+                {
                     EXPECT_EQ (control->isVisible(), row.shown[type]) << (int) set;
+                }
         }
     }
 
@@ -304,7 +306,9 @@ TEST (OscQuadPage, EnginePlaysOnWithTheZerosWritten)
         for (float hz : frequencies)
             EXPECT_TRUE (std::isfinite (hz) && hz > 0.0f) << hz;
         if (c.vcoType <= 2)
+        {
             EXPECT_EQ (p.getVoiceNotes(), c.notes);
+        }
         if (c.vcoType == 4)
         {
             // Spread mode 0 plays as HIGHEST: half, three quarters, seven eighths and the note.

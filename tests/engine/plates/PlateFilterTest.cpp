@@ -14,7 +14,7 @@
 #include <random>
 #include <vector>
 
-namespace plate = orvana::plate;
+namespace plates = orvana::plates;
 
 namespace
 {
@@ -43,21 +43,21 @@ std::vector<float> testSignal()
 }
 
 template <typename Filter>
-void compare (plate::LowpassDesign design)
+void compare (plates::LowpassDesign design)
 {
     const auto x = testSignal();
     for (const auto target : hwy::SupportedAndGeneratedTargets())
     {
         hwy::SetSupportedTargetsForTest (target);
         Filter reference;
-        plate::LowpassHistory history;
+        plates::LowpassHistory history;
         std::vector<float> y (x.size());
         std::mt19937 rng (3);
-        std::uniform_int_distribution<int> length (1, plate::maxLowpassPass);
+        std::uniform_int_distribution<int> length (1, plates::maxLowpassPass);
         for (std::size_t i = 0; i < x.size();)
         {
             const int n = std::min (length (rng), (int) (x.size() - i));
-            plate::runLowpass (design, history, x.data() + i, y.data() + i, n);
+            plates::runLowpass (design, history, x.data() + i, y.data() + i, n);
             i += (std::size_t) n;
         }
         double worst = 0.0;
@@ -76,20 +76,20 @@ void compare (plate::LowpassDesign design)
     hwy::SetSupportedTargetsForTest (0);
 }
 
-TEST (PlateFilter, QuarterBandPassesMatchTheSampleFilter) { compare<orvana::QuarterbandIir> (plate::LowpassDesign::quarterBand); }
+TEST (PlateFilter, QuarterBandPassesMatchTheSampleFilter) { compare<orvana::QuarterbandIir> (plates::LowpassDesign::quarterBand); }
 
-TEST (PlateFilter, HalfBandPassesMatchTheSampleFilter) { compare<orvana::HalfbandIir> (plate::LowpassDesign::halfBand); }
+TEST (PlateFilter, HalfBandPassesMatchTheSampleFilter) { compare<orvana::HalfbandIir> (plates::LowpassDesign::halfBand); }
 
 TEST (PlateFilter, ClearedHistoryStartsOver)
 {
-    plate::LowpassHistory history;
+    plates::LowpassHistory history;
     std::vector<float> x (300, 0.0f), y (300), fresh (300);
     x[0] = 1.0f;
-    plate::runLowpass (plate::LowpassDesign::quarterBand, history, x.data(), y.data(), 200);
+    plates::runLowpass (plates::LowpassDesign::quarterBand, history, x.data(), y.data(), 200);
     history.clear();
-    plate::runLowpass (plate::LowpassDesign::quarterBand, history, x.data(), y.data(), 200);
-    plate::LowpassHistory other;
-    plate::runLowpass (plate::LowpassDesign::quarterBand, other, x.data(), fresh.data(), 200);
+    plates::runLowpass (plates::LowpassDesign::quarterBand, history, x.data(), y.data(), 200);
+    plates::LowpassHistory other;
+    plates::runLowpass (plates::LowpassDesign::quarterBand, other, x.data(), fresh.data(), 200);
     for (int i = 0; i < 200; ++i)
         ASSERT_EQ (y[(size_t) i], fresh[(size_t) i]);
 }

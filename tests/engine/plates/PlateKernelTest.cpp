@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace plate = orvana::plate;
+namespace plates = orvana::plates;
 
 namespace
 {
@@ -30,7 +30,7 @@ struct TwoForms
     double previousSum = 0.0;
 
     explicit TwoForms (int count)
-        : modes (count), padded ((count + plate::layoutLanes - 1) / plate::layoutLanes * plate::layoutLanes),
+        : modes (count), padded ((count + plates::layoutLanes - 1) / plates::layoutLanes * plates::layoutLanes),
           a2 ((size_t) padded), e ((size_t) padded, 1.0f), weight ((size_t) padded), z ((size_t) padded), v ((size_t) padded),
           plainA1 ((size_t) count), plainA2 ((size_t) count), b ((size_t) count), gain ((size_t) count), y1 ((size_t) count), y2 ((size_t) count)
     {
@@ -43,14 +43,14 @@ struct TwoForms
         a2[i] = a2m;
         e[i] = em;
         weight[i] = (float) (gainm * bm);
-        plainA1[i] = plate::plainA1 (a2m, em);
+        plainA1[i] = plates::plainA1 (a2m, em);
         plainA2[i] = a2m;
         b[i] = bm;
         gain[i] = gainm;
     }
 
-    plate::BankView fast() { return { a2.data(), e.data(), weight.data(), z.data(), v.data(), padded }; }
-    plate::ReferenceBankView reference() { return { plainA1.data(), plainA2.data(), b.data(), gain.data(), y1.data(), y2.data(), &previousSum, modes }; }
+    plates::BankView fast() { return { a2.data(), e.data(), weight.data(), z.data(), v.data(), padded }; }
+    plates::ReferenceBankView reference() { return { plainA1.data(), plainA2.data(), b.data(), gain.data(), y1.data(), y2.data(), &previousSum, modes }; }
 };
 
 /** 2248 modes from 20 Hz to 4120 Hz stepped at a quarter of 48000 Hz, decays
@@ -100,14 +100,14 @@ double compareForms (TwoForms& bank, const std::vector<float>& u, unsigned seed)
 {
     const int steps = (int) u.size();
     std::vector<float> fast ((size_t) steps), reference ((size_t) steps);
-    plate::runBankReference (bank.reference(), u.data(), reference.data(), steps);
+    plates::runBankReference (bank.reference(), u.data(), reference.data(), steps);
 
     std::mt19937 rng (seed);
-    std::uniform_int_distribution<int> length (1, plate::maxKernelSteps);
+    std::uniform_int_distribution<int> length (1, plates::maxKernelSteps);
     for (int j = 0; j < steps;)
     {
         const int n = std::min (length (rng), steps - j);
-        plate::runBank (bank.fast(), u.data() + j, fast.data() + j, n);
+        plates::runBank (bank.fast(), u.data() + j, fast.data() + j, n);
         j += n;
     }
 
@@ -131,7 +131,7 @@ TEST (PlateKernel, MatchesTheScalarReferenceOnEveryInstructionSet)
     for (const auto target : hwy::SupportedAndGeneratedTargets())
     {
         hwy::SetSupportedTargetsForTest (target);
-        SCOPED_TRACE (plate::bankKernelTarget());
+        SCOPED_TRACE (plates::bankKernelTarget());
         for (unsigned seed : { 17u, 18u })
         {
             auto bank = randomBank (seed);
@@ -173,7 +173,7 @@ struct ReferencePlate
     float difference (int k, float u)
     {
         float d = 0.0f;
-        plate::runBankReference (banks[(size_t) k].reference(), &u, &d, 1);
+        plates::runBankReference (banks[(size_t) k].reference(), &u, &d, 1);
         return d;
     }
 

@@ -12,7 +12,7 @@ using namespace orvana;
 struct ChordRowCase
 {
     int chordType;
-    pitch::ChordIntervals intervals;
+    voices::pitch::ChordIntervals intervals;
     std::string name;
 };
 
@@ -37,8 +37,8 @@ TEST (PitchTables, ChordRowsAndOutOfRangeTypes)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.chordType);
-        EXPECT_EQ (pitch::chordIntervals (c.chordType), c.intervals);
-        EXPECT_EQ (std::string (pitch::chordName (c.chordType)), c.name);
+        EXPECT_EQ (voices::pitch::chordIntervals (c.chordType), c.intervals);
+        EXPECT_EQ (std::string (voices::pitch::chordName (c.chordType)), c.name);
     }
 }
 
@@ -47,7 +47,7 @@ TEST (PitchTables, ModeRowsAndOutOfRangeRows)
     struct Case
     {
         int row;
-        pitch::ModeIntervals intervals;
+        voices::pitch::ModeIntervals intervals;
         std::string name;
     };
 
@@ -69,8 +69,8 @@ TEST (PitchTables, ModeRowsAndOutOfRangeRows)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.row);
-        EXPECT_EQ (pitch::modeIntervals (c.row), c.intervals);
-        EXPECT_EQ (std::string (pitch::modeName (c.row)), c.name);
+        EXPECT_EQ (voices::pitch::modeIntervals (c.row), c.intervals);
+        EXPECT_EQ (std::string (voices::pitch::modeName (c.row)), c.name);
     }
 }
 
@@ -79,7 +79,7 @@ TEST (PitchTables, EveryModeIsADiatonicScaleInsideOneOctave)
     // Seven degrees rising within the octave, no step larger than a whole
     // tone: the MODAL search relies on "the note or the semitone below it is
     // in the scale".
-    for (const auto& row : pitch::modeIntervalTable)
+    for (const auto& row : voices::pitch::modeIntervalTable)
     {
         int previous = 0;
         for (int interval : row)
@@ -96,6 +96,6 @@ TEST (PitchTables, KeysOutsideTheOctaveBecomeC)
 {
     const std::pair<int, int> cases[] = { { 0, 0 }, { 11, 11 }, { 5, 5 }, { -1, 0 }, { 12, 0 }, { INT_MIN, 0 } };
     for (const auto& [key, expected] : cases)
-        EXPECT_EQ (pitch::modalKey (key), expected) << key;
+        EXPECT_EQ (voices::pitch::modalKey (key), expected) << key;
 }
 } // namespace

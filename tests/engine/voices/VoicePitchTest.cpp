@@ -194,7 +194,7 @@ TEST (VoicePitch, ModalCoversTheWholeNoteRange)
         for (int mode = 1; mode <= 7; ++mode)
         {
             std::set<int> pitchClasses { (key - 1) % 12 };
-            for (int m : pitch::modeIntervals (mode - 1))
+            for (int m : voices::pitch::modeIntervals (mode - 1))
                 pitchClasses.insert ((key - 1 + m) % 12);
 
             for (int voicing = 1; voicing <= 4; ++voicing)

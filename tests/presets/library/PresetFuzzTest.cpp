@@ -153,7 +153,9 @@ TEST (PresetFuzz, MutatedFilesNeverCrashAndLoadWholeOrNotAtAll)
         catalogue.scan();
         ASSERT_TRUE (file.existsAsFile());
         if (file.getSize() <= presets::maximumPresetFileBytes)
+        {
             EXPECT_TRUE (catalogue.presetList (0, "All").contains ("Fuzz")) << i;
+        }
 
         randomiseParameters (target, rng);
         const auto before = stateText (target);
