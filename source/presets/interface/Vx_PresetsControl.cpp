@@ -148,6 +148,21 @@ void Vx_PresetsControl::showDeleteButtonFor (int categoryRow)
     deleteButton.setVisible (catalogue.categoryKind (categoryRow) == CategoryKind::user);
 }
 
+void Vx_PresetsControl::selectUserCategoryByName (const juce::String& name)
+{
+    // A user category may carry the name of a factory one, which lists first;
+    // the user's files, and so the delete button, belong to the user's row.
+    presetsTable.selectCategoryByName (name);
+    const auto& names = presetsTable.getCategoryModel().getItems();
+    for (int row = 0; row < names.size(); ++row)
+        if (names[row] == name && catalogue.categoryKind (row) == CategoryKind::user)
+        {
+            presetsTable.getCategoryList().selectRow (row);
+            presetsTable.lastCategoryRow = presetsTable.getCategoryList().getSelectedRow();
+            return;
+        }
+}
+
 //==============================================================================
 void Vx_PresetsControl::scanPresets()
 {
@@ -244,14 +259,16 @@ void Vx_PresetsControl::savePreset()
     // Saved, or the state took the name and tag but the file could not be
     // written: either way the lists and the bar follow the state.
     scanPresets();
-    presetsTable.selectCategoryByName (category);
+    selectUserCategoryByName (category);
     refreshTagList();
     if (tagBefore != allRows)
         presetsTable.selectTagByName (typeTag);
     refreshPresetList();
     presetsTable.selectPresetByName (name);
 
-    deleteButton.setVisible (true);
+    // Shown on the saved file's category; a file that could not be written may
+    // have left no user category to delete from.
+    showDeleteButtonFor (selectedCategoryRow());
     currentPresetName = name;
     repaint();
 
@@ -264,6 +281,7 @@ void Vx_PresetsControl::deleteCurrentPreset()
     const int row = selectedCategoryRow();
     const auto category = selectedCategory();
     const auto tag = selectedTag();
+    const bool fromUserCategory = catalogue.categoryKind (row) == CategoryKind::user;
 
     // The catalogue deletes only a file it lists under that name in that row's
     // user category: a name from anywhere else (a restored state, a factory
@@ -271,7 +289,10 @@ void Vx_PresetsControl::deleteCurrentPreset()
     catalogue.deleteUserPreset (row, currentPresetName);
 
     scanPresets();
-    presetsTable.selectCategoryByName (category);
+    if (fromUserCategory)
+        selectUserCategoryByName (category);
+    else
+        presetsTable.selectCategoryByName (category);
     refreshTagList();
     presetsTable.selectTagByName (tag);
     refreshPresetList();

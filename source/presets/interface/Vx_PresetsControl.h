@@ -105,6 +105,7 @@ private:
     juce::String selectedTag() const;
     juce::String selectedPresetName() const;
     void showDeleteButtonFor (int categoryRow);
+    void selectUserCategoryByName (const juce::String& name);
 
     OrvanaAudioProcessor& audioProcessor;
     juce::AudioProcessorValueTreeState& valueTreeState;

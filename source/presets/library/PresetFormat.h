@@ -41,7 +41,7 @@ enum class XmlShape
     With rootStartTagOnly it stops after the root element's start tag. */
 XmlShape checkXmlShape (const juce::String& text, bool rootStartTagOnly);
 
-/** The file's bytes as text: only a regular file of at most maxBytes, valid
+/** The file's bytes as text: only a file (not a folder) of at most maxBytes, valid
     UTF-8 (a UTF-8 byte-order mark is dropped) and free of zero bytes. */
 std::optional<juce::String> readPresetText (const juce::File& file, juce::int64 maxBytes = maximumPresetFileBytes);
 

@@ -392,10 +392,49 @@ TEST (PresetSave, AFileThatCannotBeWrittenKeepsTheOverlayOpen)
     EXPECT_EQ (w.root()[StateIds::presetname].toString(), "Lost");
     EXPECT_EQ (w.root()[StateIds::typetag].toString(), "Pad");
     EXPECT_EQ (bar.getCurrentPresetName(), "Lost");
+    EXPECT_FALSE (bar.getDeleteButton().isVisible()) << "no user category holds a file to delete";
 
     // Another category saves.
     dialog.getCategoryField().setText ("Open");
     w.click (dialog.getOkButton());
     EXPECT_FALSE (dialog.isVisible());
     EXPECT_TRUE (w.user().getChildFile ("Open/Lost.qmpreset").existsAsFile());
+    EXPECT_TRUE (bar.getDeleteButton().isVisible());
+}
+
+TEST (PresetSave, AUserCategoryNamedLikeAFactoryOneKeepsTheSavedFileDeletable)
+{
+    // The factory row lists first; the saved file is in the user's row, which
+    // is selected after the save and again after a delete that leaves it files.
+    PresetWindow w;
+    const auto factoryFile = w.addPreset (w.factory(), "An Overview", "A Default Instrument", 1.0f, "Intro");
+    w.addPreset (w.user(), "An Overview", "Kept", 0.5f, "Pad");
+    auto& bar = w.open();
+    auto& dialog = w.dialog;
+    const auto userRow = [&w]
+    {
+        const auto rows = w.categories();
+        return rows.indexOf ("An Overview", false, rows.indexOf ("An Overview") + 1);
+    }();
+    ASSERT_GT (userRow, 1);
+
+    w.click (bar.getSaveButton());
+    dialog.getCategoryField().setText ("An Overview");
+    dialog.getNameField().setText ("Mine");
+    dialog.getTypeTagField().setText ("Pad");
+    w.click (dialog.getOkButton());
+    const auto saved = w.user().getChildFile ("An Overview/Mine.qmpreset");
+    ASSERT_TRUE (saved.existsAsFile());
+    EXPECT_EQ (w.categoryRow(), userRow);
+    EXPECT_EQ (w.selectedPreset(), "Mine");
+    EXPECT_TRUE (bar.getDeleteButton().isVisible());
+
+    w.click (bar.getDeleteButton());
+    EXPECT_EQ (dialog.getTitle(), "Delete: Mine ?");
+    w.click (dialog.getOkButton());
+    EXPECT_FALSE (saved.exists());
+    EXPECT_TRUE (factoryFile.existsAsFile());
+    EXPECT_EQ (w.categoryRow(), userRow);
+    EXPECT_EQ (w.presetRows(), (juce::StringArray { "Kept" }));
+    EXPECT_TRUE (bar.getDeleteButton().isVisible());
 }
