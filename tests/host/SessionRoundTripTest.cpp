@@ -116,10 +116,16 @@ TEST (SessionRoundTrip, AFactoryPresetEditedInTheWindowComesBackWhole)
             EXPECT_LT (s.share (unlit, isOrange), 0.05f) << unlit.x;
         }
         EXPECT_GT (s.count (view::modeButtons[4], isOrange), 10.0f);
+
+        // The open window's bar names the restored preset as the saved window's did.
+        const auto r = presetBarPart (layout::presetsControl::presetName);
+        const auto name = (juce::Rectangle<float> ((float) r.x, (float) r.y, (float) r.width, (float) r.height) * s.scale)
+                              .toNearestIntEdges();
+        EXPECT_EQ (differingPixels (s.image.getClippedImage (name), sourceWindow.getClippedImage (name)), 0);
     }
 
-    // Opened again, the window shows the preset's name in its bar too, and
-    // every pixel is the saved window's.
+    // Opened again, the window shows what the saved one showed, all but the
+    // browser's selection: it starts on "All", so without the delete button.
     Window again (*target);
     ASSERT_NE (again.editor, nullptr);
     pumpMessages (400);

@@ -174,7 +174,10 @@ void Vx_EditorView::refreshBusPhasesIfAsked()
 void Vx_EditorView::refreshAfterRestore()
 {
     if (audioProcessor.takeStateLoadedFlag())
+    {
         updateFromState();
+        presetsControl.showStateName();
+    }
 }
 
 // The sound stage's handles follow "pan1".."pan4" and "pdepth1".."pdepth4": a

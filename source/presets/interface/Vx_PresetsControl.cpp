@@ -122,6 +122,19 @@ void Vx_PresetsControl::initialisePresetFolders()
     factoryPresetFolder = folders.factory.getFullPathName();
 }
 
+void Vx_PresetsControl::showStateName()
+{
+    const auto name = valueTreeState.state[StateIds::presetname].toString();
+    if (name == currentPresetName)
+        return; // a load or save of this bar, or a restore of the same preset
+
+    currentPresetName = name;
+    // The selection is recorded, matched or not, so the timer loads nothing.
+    refreshPresetList();
+    presetsTable.selectPresetByName (name);
+    repaint();
+}
+
 //==============================================================================
 int Vx_PresetsControl::selectedCategoryRow() const
 {

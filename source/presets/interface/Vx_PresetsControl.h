@@ -84,6 +84,10 @@ public:
     void refreshPresetList();
     void initialisePresetFolders();
 
+    /** After the host restored a state: the bar shows the state's preset name
+        and marks its row in the shown list, loading nothing. */
+    void showStateName();
+
     /** The name the bar shows, the one delete acts on and save proposes. */
     const juce::String& getCurrentPresetName() const noexcept { return currentPresetName; }
     const orvana::presets::PresetCatalogue& getCatalogue() const noexcept { return catalogue; }

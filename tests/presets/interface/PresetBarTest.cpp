@@ -95,6 +95,56 @@ TEST (PresetBar, OpeningShowsTheStatesNameAndLoadsNothing)
     }
 }
 
+TEST (PresetBar, AStateTheHostRestoresShowsItsNameAndLoadsNothing)
+{
+    PresetWindow w;
+    w.addPreset (w.factory(), "Pads", "Warm", 0.5f, "Pad");
+    w.addPreset (w.user(), "Mine", "Mine 1", 0.6f, "Pad");
+    auto& bar = w.open();
+    ASSERT_EQ (w.categories()[w.categoryRow()], "All");
+
+    const auto restore = [&w] (const juce::String& name, float trim)
+    {
+        auto state = w.processor->getValueTreeState().copyState();
+        state.setProperty (StateIds::presetname, name, nullptr);
+        auto xml = state.createXml();
+        xml->getChildByAttribute ("id", ParameterIds::trim)->setAttribute ("value", trim);
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*xml, block);
+        w.processor->setStateInformation (block.getData(), (int) block.getSize());
+    };
+
+    struct Case
+    {
+        const char* name;
+        const char* markedRow; // "": none
+    };
+    for (const auto& c : { Case { "Warm", "Warm" }, Case { "Elsewhere", "" }, Case { "Mine 1", "Mine 1" } })
+    {
+        SCOPED_TRACE (c.name);
+        restore (c.name, 1.2f);
+        const auto restored = stateText (*w.processor);
+        bar.showStateName();
+        EXPECT_EQ (bar.getCurrentPresetName(), c.name);
+        EXPECT_EQ (w.selectedPreset(), c.markedRow);
+        // The marked row is recorded: the restored values stay, no file is loaded.
+        w.tick();
+        w.tick();
+        EXPECT_EQ (stateText (*w.processor), restored);
+        EXPECT_NEAR (w.trim(), 1.2f, 1e-6f);
+    }
+
+    // A second call for the same name changes nothing, a row picked since included.
+    w.pickPreset ("Warm");
+    w.tick();
+    ASSERT_EQ (bar.getCurrentPresetName(), "Warm");
+    const auto loaded = stateText (*w.processor);
+    bar.showStateName();
+    w.tick();
+    EXPECT_EQ (w.selectedPreset(), "Warm");
+    EXPECT_EQ (stateText (*w.processor), loaded);
+}
+
 TEST (PresetBar, APickedRowLoadsOnTheNextTick)
 {
     PresetWindow w;

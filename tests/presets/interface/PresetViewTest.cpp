@@ -57,3 +57,22 @@ TEST (PresetView, TheViewPlacesAndStacksTheBarBrowserAndOverlay)
     EXPECT_FALSE (dialog.isVisible());
     EXPECT_TRUE (names.values.empty());
 }
+
+TEST (PresetView, TheBarShowsTheNameOfAStateTheHostRestores)
+{
+    EditorInstance instance;
+    auto& p = *instance.processor;
+    auto& v = instance.open().getView();
+    auto& bar = v.getPresetsControl();
+
+    auto state = p.getValueTreeState().copyState();
+    state.setProperty (StateIds::presetname, "Grain Cloud", nullptr);
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (*state.createXml(), block);
+    p.setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_NE (bar.getCurrentPresetName(), "Grain Cloud") << "nothing before the tick";
+
+    v.timerCallback();
+    EXPECT_EQ (bar.getCurrentPresetName(), "Grain Cloud");
+    EXPECT_EQ (instance.root()[StateIds::presetname].toString(), "Grain Cloud");
+}
