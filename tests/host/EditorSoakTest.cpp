@@ -229,8 +229,13 @@ TEST (EditorSoak, WindowAndPresetsWhileAudioAndAutomationRun)
                         namespace dialog = layout::presetsDialog;
                         w.click (presetBarPart (layout::presetsControl::saveButton));
                         w.typeInto (dialogPart (dialog::categoryField), "Soak");
-                        w.typeInto (dialogPart (dialog::nameField), "Take " + std::to_string (saves + 1));
+                        const auto name = "Take " + std::to_string (saves + 1);
+                        w.typeInto (dialogPart (dialog::nameField), name);
                         w.click (dialogPart (dialog::okButton));
+                        // A loaded display may deliver the click late; the window
+                        // stays open until the file is there (or never comes).
+                        const auto file = home.userPresets().getChildFile ("Soak").getChildFile (name + ".qmpreset");
+                        pumpUntil ([&] { return file.existsAsFile(); }, 5000);
                         ++saves;
                         break;
                     }
