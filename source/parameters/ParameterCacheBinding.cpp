@@ -146,7 +146,7 @@ void writeDefaultSettings (juce::ValueTree& root)
     setInt (StateIds::microM4, 1);
     setInt (StateIds::microG, 1);
     setInt (StateIds::spreadmode, 1);
-    root.setProperty (StateIds::presetname, juce::String ("A Default Instrument"), nullptr);
+    root.setProperty (StateIds::presetname, StateIds::defaultPresetName, nullptr);
     root.setProperty (StateIds::typetag, juce::String ("Default"), nullptr);
 
     for (const auto& row : StateIds::modrow)

@@ -281,6 +281,9 @@ inline const juce::Identifier modrow[10] { "modrow1", "modrow2", "modrow3", "mod
 // Type of the state tree's root and tag of every saved state and preset file
 inline const juce::Identifier stateType { "APVTSOrvanapluginin" };
 
+// "presetname" of a fresh instance
+inline const juce::String defaultPresetName { "A Default Instrument" };
+
 // Convenience views for loops (no further keys): filter n's type key and
 // oscillator n's cents-range key at element n - 1.
 inline constexpr const juce::Identifier* filterTypeKeys[3] { &filter1type, &filter2type, &filter3type };

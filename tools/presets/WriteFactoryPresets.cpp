@@ -17,7 +17,7 @@
 
 namespace
 {
-const juce::String category { "An Overview" };
+const juce::String& category = orvana::presets::overviewCategory;
 
 void set (OrvanaAudioProcessor& p, const juce::String& id, float plainValue)
 {

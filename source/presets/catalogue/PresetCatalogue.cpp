@@ -68,7 +68,7 @@ void PresetCatalogue::addCategories (const juce::File& folder, const juce::Ident
 //==============================================================================
 juce::StringArray PresetCatalogue::categoryList() const
 {
-    juce::StringArray list { "All" };
+    juce::StringArray list { allRows };
     for (const auto& category : presetTree)
         list.add (category[StateIds::catname].toString());
     return list;
@@ -96,7 +96,7 @@ juce::StringArray PresetCatalogue::tagList (int categoryRow) const
                 tags.addIfNotAlreadyThere (tag);
         }
     tags.sortNatural();
-    tags.insert (0, "All");
+    tags.insert (0, allRows);
     return tags;
 }
 
@@ -107,7 +107,7 @@ juce::StringArray PresetCatalogue::presetList (int categoryRow, const juce::Stri
         for (const auto& preset : presetTree.getChild (c))
         {
             const auto name = preset[StateIds::presetname].toString();
-            if (name.isNotEmpty() && (tag == "All" || preset[StateIds::typetag].toString() == tag))
+            if (name.isNotEmpty() && (tag == allRows || preset[StateIds::typetag].toString() == tag))
                 names.add (name);
         }
     names.sortNatural();
@@ -118,7 +118,7 @@ juce::StringArray PresetCatalogue::presetList (int categoryRow, const juce::Stri
 juce::String PresetCatalogue::categoryName (int categoryRow) const
 {
     if (categoryRow == 0)
-        return "All";
+        return allRows;
     if (categoryRow >= 1 && categoryRow <= presetTree.getNumChildren())
         return presetTree.getChild (categoryRow - 1)[StateIds::catname].toString();
     return {};

@@ -9,6 +9,10 @@
 
 namespace orvana::presets
 {
+/** The text of the first row of the category and tag lists: every category,
+    every tag. */
+inline const juce::String allRows { "All" };
+
 /** Where a category row's folder lies. */
 enum class CategoryKind
 {
@@ -101,7 +105,7 @@ public:
 
 private:
     void addCategories (const juce::File& folder, const juce::Identifier& type);
-    bool isAllRow (int categoryRow) const { return categoryName (categoryRow) == "All"; }
+    bool isAllRow (int categoryRow) const { return categoryName (categoryRow) == allRows; }
     // The category indexes a row stands for: all of them, its own, or none.
     std::vector<int> sourceCategories (int categoryRow) const;
     // The last listed preset of that name in a category, as its index there.

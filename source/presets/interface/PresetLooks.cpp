@@ -11,7 +11,6 @@ namespace
     using editor::grey;
 
     constexpr float corner = 5.0f;
-    const juce::Colour browseOnOutline { 0xffd9e3ee };
     const juce::Colour browseFace = grey (0.05f);
     const editor::FontSpec arrowFont { {}, 20.0f, juce::Font::bold };
 } // namespace
@@ -22,7 +21,7 @@ ButtonFrame browseFrame (int width, int height, bool on)
     ButtonFrame frame;
     if (on)
         frame.fill = editor::FillMark { face, corner, browseFace };
-    frame.outline = OutlineMark { face, corner, 1.0f, on ? browseOnOutline : browseFace };
+    frame.outline = OutlineMark { face, corner, 1.0f, on ? editor::buttons::pale : browseFace };
     return frame;
 }
 

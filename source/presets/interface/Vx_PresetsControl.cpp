@@ -44,12 +44,8 @@ namespace
 namespace barLayout = orvana::editor::layout::presetsControl;
 using orvana::editor::toRectangle;
 using orvana::presets::CategoryKind;
+using orvana::presets::allRows;
 
-// The state's preset name on a fresh instance; the browser then opens on the
-// category that introduces the instrument, when there is one.
-const juce::String defaultPresetName { "A Default Instrument" };
-const juce::String startUpCategory { "An Overview" };
-const juce::String allRows { "All" };
 constexpr float barGrey = 0.18f;
 } // namespace
 
@@ -94,9 +90,11 @@ Vx_PresetsControl::Vx_PresetsControl (OrvanaAudioProcessor& processor, juce::Aud
 
     // Nothing is loaded: the bar shows the state's name and marks its row.
     currentPresetName = valueTreeState.state[StateIds::presetname].toString();
-    if (currentPresetName == defaultPresetName)
+    // A fresh instance's browser opens on the category that introduces the
+    // instrument, when there is one.
+    if (currentPresetName == StateIds::defaultPresetName)
     {
-        presetsTable.selectCategoryByName (startUpCategory);
+        presetsTable.selectCategoryByName (orvana::presets::overviewCategory);
         refreshTagList();
     }
     refreshPresetList();

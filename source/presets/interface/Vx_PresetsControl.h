@@ -90,7 +90,6 @@ public:
 
     /** The name the bar shows, the one delete acts on and save proposes. */
     const juce::String& getCurrentPresetName() const noexcept { return currentPresetName; }
-    const orvana::presets::PresetCatalogue& getCatalogue() const noexcept { return catalogue; }
 
     juce::TextButton& getPreviousButton() noexcept { return previousButton; }
     juce::TextButton& getNextButton() noexcept { return nextButton; }

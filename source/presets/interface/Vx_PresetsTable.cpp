@@ -14,10 +14,6 @@ namespace
     constexpr float panelCorner = 3.0f;
     const editor::FontSpec rowFont { {}, 14.0f };
     const editor::FontSpec headerFont { {}, 16.0f, juce::Font::bold };
-
-    // Lists start 30 pixels down and leave 5 below; each next list starts one
-    // pixel after the one before.
-    constexpr int listTop = 30, listBottomGap = 5, listGap = 1;
 } // namespace
 
 juce::Colour rowFill (int row, bool selected) noexcept
@@ -45,11 +41,10 @@ std::array<editor::TextMark, 3> headers()
 
 std::array<juce::Rectangle<int>, 3> listBounds (int height) noexcept
 {
-    const int h = height - listTop - listBottomGap;
-    const juce::Rectangle<int> category { table::categoryList.x, listTop, table::categoryList.width, h };
-    const juce::Rectangle<int> tag { category.getRight() + listGap, listTop, table::tagList.width, h };
-    const juce::Rectangle<int> preset { tag.getRight() + listGap, listTop, table::presetList.width, h };
-    return { category, tag, preset };
+    // The lists keep the gap below them that they leave in the browser's design size.
+    const int gapBelow = table::bounds.height - (table::categoryList.y + table::categoryList.height);
+    auto list = [&] (editor::Rect r) { return editor::toRectangle (r).withBottom (height - gapBelow); };
+    return { list (table::categoryList), list (table::tagList), list (table::presetList) };
 }
 
 std::optional<int> adjacentRow (int count, int current, bool next) noexcept

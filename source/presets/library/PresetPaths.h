@@ -4,6 +4,10 @@
 
 namespace orvana::presets
 {
+/** The category of the factory presets that introduce the instrument; the
+    browser opens on it for a fresh instance. */
+inline const juce::String overviewCategory { "An Overview" };
+
 /** The extension of every preset file; matched without regard to case. */
 inline const juce::String presetFileExtension { ".qmpreset" };
 
