@@ -29,16 +29,21 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace orvana::test
 {
-/** A new instance of the bundle's instrument, or nothing. */
-inline std::unique_ptr<juce::AudioPluginInstance> loadBundle (double rate = 48000.0, int block = 512)
+/** A new instance of the bundle's instrument, or nothing; the host's error
+    text goes to `error` when one is given. */
+inline std::unique_ptr<juce::AudioPluginInstance> loadBundle (double rate = 48000.0, int block = 512,
+                                                              juce::String* error = nullptr)
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
     format.findAllTypesForFile (types, juce::File (ORVANA_VST3_BUNDLE).getFullPathName());
     if (types.isEmpty())
         return {};
-    juce::String error;
-    return format.createInstanceFromDescription (*types[0], rate, block, error);
+    juce::String text;
+    auto instance = format.createInstanceFromDescription (*types[0], rate, block, text);
+    if (error != nullptr)
+        *error = text;
+    return instance;
 }
 
 /** Runs the message loop for a while, so that the windows and the plug-in's

@@ -18,7 +18,10 @@ juce::File bundleFile() { return juce::File (ORVANA_VST3_BUNDLE); }
 
 std::unique_ptr<juce::AudioPluginInstance> loadPlugin (double rate = 48000.0, int block = 512)
 {
-    return orvana::test::loadBundle (rate, block);
+    juce::String error;
+    auto instance = orvana::test::loadBundle (rate, block, &error);
+    EXPECT_TRUE (error.isEmpty()) << error;
+    return instance;
 }
 
 double normalisedDefault (const orvana::test::ParameterRow& row)
