@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,21 @@ inline std::map<juce::String, std::string> snapshotTree (const juce::File& folde
 inline juce::String stateText (OrvanaAudioProcessor& p)
 {
     return p.getValueTreeState().copyState().toXmlString();
+}
+
+/** Restores the processor's own state under another preset name, as a host
+    restores a session; with a trim, the restored state carries that "trim". */
+inline void restoreWithPresetName (OrvanaAudioProcessor& p, const juce::String& name,
+                                   std::optional<float> trim = std::nullopt)
+{
+    auto state = p.getValueTreeState().copyState();
+    state.setProperty (StateIds::presetname, name, nullptr);
+    auto xml = state.createXml();
+    if (trim.has_value())
+        xml->getChildByAttribute ("id", ParameterIds::trim)->setAttribute ("value", *trim);
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (*xml, block);
+    p.setStateInformation (block.getData(), (int) block.getSize());
 }
 
 /** A root setting as text. */

@@ -103,17 +103,6 @@ TEST (PresetBar, AStateTheHostRestoresShowsItsNameAndLoadsNothing)
     auto& bar = w.open();
     ASSERT_EQ (w.categories()[w.categoryRow()], "All");
 
-    const auto restore = [&w] (const juce::String& name, float trim)
-    {
-        auto state = w.processor->getValueTreeState().copyState();
-        state.setProperty (StateIds::presetname, name, nullptr);
-        auto xml = state.createXml();
-        xml->getChildByAttribute ("id", ParameterIds::trim)->setAttribute ("value", trim);
-        juce::MemoryBlock block;
-        juce::AudioProcessor::copyXmlToBinary (*xml, block);
-        w.processor->setStateInformation (block.getData(), (int) block.getSize());
-    };
-
     struct Case
     {
         const char* name;
@@ -122,7 +111,7 @@ TEST (PresetBar, AStateTheHostRestoresShowsItsNameAndLoadsNothing)
     for (const auto& c : { Case { "Warm", "Warm" }, Case { "Elsewhere", "" }, Case { "Mine 1", "Mine 1" } })
     {
         SCOPED_TRACE (c.name);
-        restore (c.name, 1.2f);
+        restoreWithPresetName (*w.processor, c.name, 1.2f);
         const auto restored = stateText (*w.processor);
         bar.showStateName();
         EXPECT_EQ (bar.getCurrentPresetName(), c.name);

@@ -315,15 +315,6 @@ TEST (PresetDelete, ANameFromARestoredStateReachesNoFileElsewhere)
         w.addPreset (w.user(), "Mine", "A", 0.2f);
         w.addPreset (w.user(), "Other", "Keep", 0.3f);
     };
-    auto restoreWithName = [] (OrvanaAudioProcessor& p, const juce::String& name)
-    {
-        auto state = p.getValueTreeState().copyState();
-        state.setProperty (StateIds::presetname, name, nullptr);
-        juce::MemoryBlock block;
-        juce::AudioProcessor::copyXmlToBinary (*state.createXml(), block);
-        p.setStateInformation (block.getData(), (int) block.getSize());
-    };
-
     // The editor opened on a restored state whose name points elsewhere.
     auto namesPointingElsewhere = [] (const PresetWindow& w)
     {
@@ -338,7 +329,7 @@ TEST (PresetDelete, ANameFromARestoredStateReachesNoFileElsewhere)
         fill (w);
         const auto name = namesPointingElsewhere (w)[i];
         SCOPED_TRACE (name.quoted());
-        restoreWithName (*w.processor, name);
+        restoreWithPresetName (*w.processor, name);
         auto& bar = w.open();
         ASSERT_EQ (bar.getCurrentPresetName(), name);
         const auto treeBefore = snapshotTree (w.temp.root.get());
@@ -359,7 +350,7 @@ TEST (PresetDelete, ANameFromARestoredStateReachesNoFileElsewhere)
     w.tick();
     w.pickPreset ("A");
     w.tick();
-    restoreWithName (*w.processor, "../Other/Keep");
+    restoreWithPresetName (*w.processor, "../Other/Keep");
     EXPECT_EQ (bar.getCurrentPresetName(), "A");
     const auto treeBefore = snapshotTree (w.temp.root.get());
     w.pickCategory ("Other");

@@ -65,11 +65,7 @@ TEST (PresetView, TheBarShowsTheNameOfAStateTheHostRestores)
     auto& v = instance.open().getView();
     auto& bar = v.getPresetsControl();
 
-    auto state = p.getValueTreeState().copyState();
-    state.setProperty (StateIds::presetname, "Grain Cloud", nullptr);
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (*state.createXml(), block);
-    p.setStateInformation (block.getData(), (int) block.getSize());
+    restoreWithPresetName (p, "Grain Cloud");
     EXPECT_NE (bar.getCurrentPresetName(), "Grain Cloud") << "nothing before the tick";
 
     v.timerCallback();
