@@ -5,25 +5,20 @@
 // the engine's readouts written as the audio thread would.
 
 #include "editor/pages/PageTestSupport.h"
+#include "editor/window/EditorTestSupport.h"
 
 namespace orvana::test
 {
-/** The readouts, written here in place of the audio thread that publishes them. */
-inline orvana::EngineReadouts& publishedReadouts (OrvanaAudioProcessor& p)
-{
-    return const_cast<orvana::EngineReadouts&> (p.getReadouts());
-}
-
 /** "Something sounds" without a voice: the audio input counts as sound. */
 inline void setSounding (OrvanaAudioProcessor& p, bool sounding)
 {
-    publishedReadouts (p).audioInputActive.store (sounding);
+    writableReadouts (p).audioInputActive.store (sounding);
 }
 
 /** Every modulation amount 0, then target `target` (1..46) at `amount`. */
 inline void publishOnlyAmount (OrvanaAudioProcessor& p, int target, float amount)
 {
-    auto& r = publishedReadouts (p);
+    auto& r = writableReadouts (p);
     for (auto& a : r.modAmounts)
         a.store (0.0f);
     if (target >= 1 && target <= (int) r.modAmounts.size())

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/Layout.h"
+#include "editor/looks/Painting.h"
 #include "editor/overlays/Vx_ModMatrixWindow.h"
 #include "editor/window/EditorTestSupport.h"
 #include "editor/overlays/MatrixTestSupport.h"
@@ -15,6 +16,7 @@
 
 namespace matrix = orvana::editor::matrix;
 namespace matrixLayout = orvana::editor::layout::modMatrix;
+using orvana::editor::toRectangle;
 using orvana::test::centreOf;
 using orvana::test::clickAt;
 using orvana::test::dispatchPendingMessages;
@@ -41,8 +43,6 @@ struct MatrixFixture
     juce::ValueTree root() { return processor.getValueTreeState().state; }
     juce::var rowTarget (int row) { return root().getProperty (StateIds::modrow[row]); }
 };
-
-juce::Rectangle<int> boundsOf (const orvana::editor::Rect& r) { return { r.x, r.y, r.width, r.height }; }
 
 // Whether the pixel is the meters' colour (the bars are 1-px outlines on whole pixels).
 bool lit (const juce::Image& image, int x, int y)
@@ -341,7 +341,7 @@ TEST (ModMatrixWindow, DepthCellsReturnToZeroOnADoubleClickOrAnAltClick)
         orvana::test::setParameter (f.processor, c.id, 40.0f);
         auto& cell = f.window.getDepthCell (c.row, c.column);
         EXPECT_EQ (cell.getValue(), 40.0);
-        EXPECT_EQ (cell.getBounds(), boundsOf (matrixLayout::depthCell (c.row, c.column)));
+        EXPECT_EQ (cell.getBounds(), toRectangle (matrixLayout::depthCell (c.row, c.column)));
 
         ParameterWatch watch (*f.processor.getValueTreeState().getParameter (c.id));
         const juce::Point<float> middle (21.0f, 11.0f);
@@ -372,14 +372,14 @@ TEST (ModMatrixWindow, ControlsSitWhereTheLayoutSaysAndFollowTheirParameters)
 {
     MatrixFixture f;
     for (int r = 0; r < 10; ++r)
-        EXPECT_EQ (f.window.getTargetCombo (r).getBounds(), boundsOf (matrixLayout::targetCombo (r)));
+        EXPECT_EQ (f.window.getTargetCombo (r).getBounds(), toRectangle (matrixLayout::targetCombo (r)));
     for (int i = 0; i < 8; ++i)
     {
-        EXPECT_EQ (f.window.getSyncButton (i).getBounds(), boundsOf (matrixLayout::syncButton (i)));
-        EXPECT_EQ (f.window.getPhaseKnob (i).getBounds(), boundsOf (matrixLayout::phaseKnob (i)));
-        EXPECT_EQ (f.window.getShapeKnob (i).getBounds(), boundsOf (matrixLayout::shapeKnob (i)));
+        EXPECT_EQ (f.window.getSyncButton (i).getBounds(), toRectangle (matrixLayout::syncButton (i)));
+        EXPECT_EQ (f.window.getPhaseKnob (i).getBounds(), toRectangle (matrixLayout::phaseKnob (i)));
+        EXPECT_EQ (f.window.getShapeKnob (i).getBounds(), toRectangle (matrixLayout::shapeKnob (i)));
     }
-    EXPECT_EQ (f.window.getMpeModeButton().getBounds(), boundsOf (matrixLayout::mpeModeButton));
+    EXPECT_EQ (f.window.getMpeModeButton().getBounds(), toRectangle (matrixLayout::mpeModeButton));
     EXPECT_EQ (f.window.getMpeModeButton().getButtonText(), "MPE mode");
     EXPECT_EQ (f.window.getSyncButton (0).getButtonText(), "sync");
 
@@ -428,10 +428,10 @@ TEST (ModMatrixWindow, TheWindowWithTheOverlayOpen)
 
         clickAt (v, centreOf (orvana::editor::layout::view::modMatrixButton));
         ASSERT_TRUE (v.getModMatrixWindow().isVisible());
-        EXPECT_EQ (v.getModMatrixWindow().getBounds(), boundsOf (orvana::editor::layout::view::modMatrixWindow));
+        EXPECT_EQ (v.getModMatrixWindow().getBounds(), toRectangle (orvana::editor::layout::view::modMatrixWindow));
 
         // Something sounds: the next tick fills the meters.
-        auto& readouts = orvana::test::publishedReadouts (p);
+        auto& readouts = orvana::test::writableReadouts (p);
         const float sources[11] { 0.8f, -0.5f, 1.0f, -1.0f, 0.3f, 0.0f, -0.2f, 0.6f, 0.7f, 0.4f, 0.2f };
         const float midi[8] { 0.5f, 0.8f, 0.3f, -0.6f, 0.9f, 0.9f, 0.9f, 0.9f };
         for (size_t i = 0; i < 11; ++i)

@@ -7,6 +7,7 @@
 #include "editor/Layout.h"
 #include "editor/controls/Vx_OrvMediumRotary.h"
 #include "editor/controls/Vx_OrvSmallRotary.h"
+#include "editor/looks/Painting.h"
 #include "editor/looks/SliderLooks.h"
 #include "editor/overlays/MatrixTestSupport.h"
 #include "editor/window/EditorTestSupport.h"
@@ -18,6 +19,7 @@
 
 namespace layout = orvana::editor::layout;
 using orvana::editor::ModulationRing;
+using orvana::editor::toRectangle;
 using orvana::test::EditorInstance;
 using orvana::test::publishOnlyAmount;
 using orvana::test::ScopedRepaintSpy;
@@ -74,7 +76,7 @@ juce::Component* ringControlAt (juce::Component& page, const orvana::editor::Rec
 {
     std::vector<juce::Component*> controls;
     collectRingControls (page, page, controls);
-    const juce::Rectangle<int> wanted (r.x, r.y, r.width, r.height);
+    const auto wanted = toRectangle (r);
     for (auto* c : controls)
         if (c->isVisible() && page.getLocalArea (c->getParentComponent(), c->getBounds()) == wanted)
             return c;
@@ -387,7 +389,7 @@ TEST (ModulationDisplay, TheFirstSilentTickClearsEverythingOnceAndLaterOnesNothi
     ASSERT_TRUE (matrix.isVisible());
 
     // Rings lit on several pages, meters moving.
-    auto& readouts = orvana::test::publishedReadouts (f.p());
+    auto& readouts = orvana::test::writableReadouts (f.p());
     for (auto& s : readouts.modSourceValues)
         s.store (0.4f);
     for (auto& m : readouts.midiSourceValues)
@@ -442,7 +444,7 @@ TEST (ModulationDisplay, MetersFollowTheSourcesOnlyWhileTheMatrixIsOpen)
 {
     DisplayFixture f;
     auto& matrix = f.view().getModMatrixWindow();
-    auto& readouts = orvana::test::publishedReadouts (f.p());
+    auto& readouts = orvana::test::writableReadouts (f.p());
     readouts.modSourceValues[0].store (0.9f);
     readouts.modSourceValues[10].store (0.3f);
     readouts.midiSourceValues[7].store (-0.4f);
@@ -486,7 +488,7 @@ TEST (ModulationDisplay, TheWindowWithEveryRingOfItsShownPagesLit)
     // Every target at +0.6, then at -0.6: a ring grows towards the travel its
     // knob has left on that side, so a knob at an end shows one of the two.
     setSounding (f.p(), true);
-    auto& readouts = orvana::test::publishedReadouts (f.p());
+    auto& readouts = orvana::test::writableReadouts (f.p());
     juce::Image lit[2];
     for (int side = 0; side < 2; ++side)
     {
@@ -502,7 +504,7 @@ TEST (ModulationDisplay, TheWindowWithEveryRingOfItsShownPagesLit)
     // no target acts on (the AM page's GAIN knob) did not change at all.
     const auto changedPixels = [&] (juce::Component& page, const orvana::editor::Rect& r)
     {
-        const auto area = editor.getLocalArea (&page, juce::Rectangle<int> (r.x, r.y, r.width, r.height));
+        const auto area = editor.getLocalArea (&page, toRectangle (r));
         int n = 0;
         for (const auto& image : lit)
             for (int y = area.getY(); y < area.getBottom(); ++y)

@@ -45,11 +45,7 @@ juce::MidiBuffer chord (bool on = true)
 
 juce::MemoryBlock stateWithMpe (bool on)
 {
-    OrvanaAudioProcessor source;
-    orvana::test::setParameter (source, ParameterIds::mpemode, on ? 1.0f : 0.0f);
-    juce::MemoryBlock block;
-    source.getStateInformation (block);
-    return block;
+    return orvana::test::savedStateWith ({}, {}, ParameterIds::mpemode, on ? 1.0f : 0.0f);
 }
 
 /** A prepared processor with its editor open, as in a host that plays. */

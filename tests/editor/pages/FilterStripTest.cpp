@@ -48,15 +48,6 @@ int engineType (OrvanaAudioProcessor& p, int filter)
     p.processBlock (buffer, midi);
     return OrvanaProcessorTestAccess::blockSettings (p).filterTypes[(size_t) filter];
 }
-
-juce::MemoryBlock savedStateWith (const juce::Identifier& key, int value)
-{
-    OrvanaAudioProcessor source;
-    source.getValueTreeState().state.setProperty (key, value, nullptr);
-    juce::MemoryBlock block;
-    source.getStateInformation (block);
-    return block;
-}
 } // namespace
 
 TEST (FilterStrips, TypeButtonsWriteTheTypeKeyThatTheEngineReads)

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/looks/Painting.h"
 #include "editor/pages/SignalPathTestSupport.h"
 #include "support/Artefacts.h"
+#include "support/Pixels.h"
 #include "support/ProcessorHarness.h"
 
 using namespace orvana::test;
@@ -26,24 +28,7 @@ juce::Image windowAtScaleOne (EditorInstance& instance)
 
 void keep (const juce::Image& window, const Rect& r, const juce::String& name)
 {
-    saveArtefact (window.getClippedImage ({ r.x, r.y, r.width, r.height }), name);
-}
-
-template <typename Test>
-int countPixels (const juce::Image& image, const Rect& r, Test&& test)
-{
-    int n = 0;
-    for (int y = r.y; y < r.bottom(); ++y)
-        for (int x = r.x; x < r.right(); ++x)
-            n += test (image.getPixelAt (x, y)) ? 1 : 0;
-    return n;
-}
-
-bool near (juce::Colour a, juce::Colour b, int tolerance)
-{
-    return std::abs ((int) a.getRed() - (int) b.getRed()) <= tolerance
-           && std::abs ((int) a.getGreen() - (int) b.getGreen()) <= tolerance
-           && std::abs ((int) a.getBlue() - (int) b.getBlue()) <= tolerance;
+    saveArtefact (window.getClippedImage (orvana::editor::toRectangle (r)), name);
 }
 
 bool dark (juce::Colour c) { return c.getBrightness() < 0.25f; }
@@ -162,7 +147,7 @@ TEST (LowerRowRender, TheOutputPageWithItsDefaults)
         const Rect outline { handle.x + 1, handle.y + 10, 2, 15 };  // the outline's left side
         EXPECT_GT (countPixels (window, outline, [] (juce::Colour c) { return c.getBrightness() > 0.35f; }), 10) << n;
         // and nothing but the pad beside it
-        EXPECT_EQ (countPixels (window, { handle.x - 4, handle.y + 10, 2, 15 }, [] (juce::Colour c) { return c.getBrightness() > 0.35f; }), 0) << n;
+        EXPECT_EQ (countPixels (window, Rect { handle.x - 4, handle.y + 10, 2, 15 }, [] (juce::Colour c) { return c.getBrightness() > 0.35f; }), 0) << n;
     }
 }
 

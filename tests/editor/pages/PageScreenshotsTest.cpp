@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/Layout.h"
+#include "editor/looks/Painting.h"
 #include "editor/window/EditorTestSupport.h"
 #include "support/Artefacts.h"
 
@@ -19,7 +20,7 @@ constexpr float shotScale = 2.0f;
 /** The view's rectangle of a page, rendered at twice the design size. */
 juce::Image shootArea (Vx_EditorView& v, orvana::editor::Rect area, const juce::String& name)
 {
-    const auto image = v.createComponentSnapshot ({ area.x, area.y, area.width, area.height }, true, shotScale)
+    const auto image = v.createComponentSnapshot (orvana::editor::toRectangle (area), true, shotScale)
                            .convertedToFormat (juce::Image::ARGB);
     saveArtefact (image, name);
     return image;

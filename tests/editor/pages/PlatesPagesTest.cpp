@@ -16,12 +16,6 @@ namespace platesQuad = orvana::editor::layout::platesQuad;
 
 namespace
 {
-orvana::EngineReadouts& writableReadouts (OrvanaAudioProcessor& p)
-{
-    // The tests stand in for the audio thread that publishes these.
-    return const_cast<orvana::EngineReadouts&> (p.getReadouts());
-}
-
 juce::String valueText (juce::Slider& slider) { return slider.getTextFromValue (slider.getValue()); }
 
 // A rectangle of a page moved into the view's space.

@@ -6,9 +6,11 @@
 #include "editor/Layout.h"
 #include "editor/window/EditorTestSupport.h"
 #include "support/Artefacts.h"
+#include "support/Pixels.h"
 
 namespace view = orvana::editor::layout::view;
 using orvana::test::EditorInstance;
+using orvana::test::near;
 
 namespace
 {
@@ -39,13 +41,6 @@ struct Rendered
 
     float area (const orvana::editor::Rect& r) const { return (float) (r.width * r.height) * scale * scale; }
 };
-
-bool near (juce::Colour a, juce::Colour b, int tolerance)
-{
-    return std::abs ((int) a.getRed() - (int) b.getRed()) <= tolerance
-           && std::abs ((int) a.getGreen() - (int) b.getGreen()) <= tolerance
-           && std::abs ((int) a.getBlue() - (int) b.getBlue()) <= tolerance;
-}
 
 const juce::Colour background { 0xff0d0d0e };
 const juce::Colour orange { 0xffe68c56 };
@@ -126,7 +121,7 @@ TEST (EditorRender, OverlaysOverTheWindow)
 TEST (EditorRender, TheTuningLabelIsOrangeWhileAMasterIsPresent)
 {
     EditorInstance instance;
-    const_cast<orvana::EngineReadouts&> (instance.processor->getReadouts()).tuningMasterPresent.store (true);
+    orvana::test::writableReadouts (*instance.processor).tuningMasterPresent.store (true);
     auto& editor = instance.open();
     Rendered r { orvana::test::snapshot (editor), 1.0f };
     EXPECT_GT (r.count (view::tuningLabel, [] (juce::Colour c) { return near (c, orange, 40); }), 10);

@@ -8,6 +8,7 @@
 #include "editor/window/OrvanaAudioProcessorEditor.h"
 #include "engine/OrvanaAudioProcessor.h"
 #include "parameters/ParameterIds.h"
+#include "support/ProcessorHarness.h"
 
 #include <memory>
 
@@ -31,6 +32,28 @@ struct EditorInstance
     }
     Vx_EditorView& view() { return editor->getView(); }
 };
+
+/** The engine's readouts, written here in place of the audio thread that
+    publishes them. */
+inline orvana::EngineReadouts& writableReadouts (OrvanaAudioProcessor& p)
+{
+    return const_cast<orvana::EngineReadouts&> (p.getReadouts());
+}
+
+/** The state a fresh processor saves with a root setting changed (when `key`
+    is valid) and a parameter set (when one is named). */
+inline juce::MemoryBlock savedStateWith (const juce::Identifier& key, const juce::var& value,
+                                         const juce::String& parameter = {}, float parameterValue = 0.0f)
+{
+    OrvanaAudioProcessor source;
+    if (key.isValid())
+        source.getValueTreeState().state.setProperty (key, value, nullptr);
+    if (parameter.isNotEmpty())
+        setParameter (source, parameter, parameterValue);
+    juce::MemoryBlock block;
+    source.getStateInformation (block);
+    return block;
+}
 
 /** A mouse event at a point of a component's own space. */
 inline juce::MouseEvent mouseEventAt (juce::Component& target, juce::Point<float> position)

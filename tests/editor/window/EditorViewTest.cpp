@@ -12,31 +12,15 @@
 using orvana::test::centreOf;
 using orvana::test::clickAt;
 using orvana::test::EditorInstance;
+using orvana::test::savedStateWith;
+using orvana::test::writableReadouts;
 namespace view = orvana::editor::layout::view;
 
 namespace
 {
-orvana::EngineReadouts& writableReadouts (OrvanaAudioProcessor& p)
-{
-    // The tests stand in for the audio thread that publishes these.
-    return const_cast<orvana::EngineReadouts&> (p.getReadouts());
-}
-
 int rootInt (EditorInstance& instance, const juce::Identifier& key)
 {
     return (int) instance.root().getProperty (key);
-}
-
-juce::MemoryBlock savedStateWith (const juce::Identifier& key, const juce::var& value,
-                                  const juce::String& parameter = {}, float parameterValue = 0.0f)
-{
-    OrvanaAudioProcessor source;
-    source.getValueTreeState().state.setProperty (key, value, nullptr);
-    if (parameter.isNotEmpty())
-        orvana::test::setParameter (source, parameter, parameterValue);
-    juce::MemoryBlock block;
-    source.getStateInformation (block);
-    return block;
 }
 } // namespace
 

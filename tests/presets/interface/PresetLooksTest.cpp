@@ -5,6 +5,7 @@
 
 #include "presets/interface/PresetWindow.h"
 #include "support/Artefacts.h"
+#include "support/Pixels.h"
 
 using namespace orvana::test;
 namespace looks = orvana::presets::looks;
@@ -22,24 +23,6 @@ namespace
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult isColour (juce::Colour colour, juce::Colour expected)
-{
-    for (auto [a, b] : { std::pair { colour.getRed(), expected.getRed() }, std::pair { colour.getGreen(), expected.getGreen() },
-                         std::pair { colour.getBlue(), expected.getBlue() } })
-        if (std::abs ((int) a - (int) b) > 1)
-            return ::testing::AssertionFailure() << colour.toDisplayString (true) << " is not " << expected.toDisplayString (true);
-    return ::testing::AssertionSuccess();
-}
-
-// How many pixels of an area are brighter than a level.
-int brightPixels (const juce::Image& image, juce::Rectangle<int> area, float level = 0.7f)
-{
-    int n = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            n += image.getPixelAt (x, y).getBrightness() > level;
-    return n;
-}
 } // namespace
 
 TEST (PresetLooks, BrowseArrowAndIconButtonsPerState)

@@ -7,6 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "editor/Layout.h"
+#include "editor/looks/Painting.h"
 #include "editor/window/EditorTestSupport.h"
 #include "plugin/ProcessorTestAccess.h"
 #include "presets/PresetTestSupport.h"
@@ -106,15 +107,14 @@ struct PresetWindow
         canvas.setBounds (0, 0, editor::layout::canvasWidth, editor::layout::canvasHeight);
         canvas.setVisible (true);
         bar = std::make_unique<Vx_PresetsControl> (*processor, processor->getValueTreeState(), table, dialog, temp.folders);
-        auto place = [] (juce::Component& c, const editor::Rect& r) { c.setBounds (r.x, r.y, r.width, r.height); };
         canvas.addAndMakeVisible (*bar);
         bar->setOpaque (true);
         canvas.addChildComponent (table);
         table.setOpaque (true);
         canvas.addChildComponent (dialog);
-        place (*bar, view::presetsControl);
-        place (table, view::presetsTable);
-        place (dialog, view::presetsDialog);
+        bar->setBounds (editor::toRectangle (view::presetsControl));
+        table.setBounds (editor::toRectangle (view::presetsTable));
+        dialog.setBounds (editor::toRectangle (view::presetsDialog));
         timerWasRunning = bar->isTimerRunning();
         timerInterval = bar->getTimerInterval();
         bar->stopTimer();
