@@ -92,12 +92,12 @@ struct BundleCode
     }
 };
 
-// The functions that took the locks of a log, by name.
-juce::String lockingFunctions (const LockLog& log)
+// The functions that hold the first `count` callers of a log, by name.
+juce::String lockingFunctions (const void* const* callers, int count)
 {
     juce::StringArray names;
-    for (int i = 0; i < log.distinctCallers; ++i)
-        names.addIfNotAlreadyThere (functionAt ("Orvana.so", log.callers[i]));
+    for (int i = 0; i < count; ++i)
+        names.addIfNotAlreadyThere (functionAt ("Orvana.so", callers[i]));
     return names.joinIntoString (" ");
 }
 
@@ -264,8 +264,8 @@ TEST (EditorSoak, WindowAndPresetsWhileAudioAndAutomationRun)
         std::cout << rate << " Hz: " << report.blocks << " blocks, peak " << report.peak << "; the wrapper allocates "
                   << report.quietAllocations << " times a block; the framework took " << report.withWindow.acquisitions
                   << " locks, " << report.withWindow.waits << " of them after a wait, in "
-                  << lockingFunctions (report.withWindow) << " (before any window: "
-                  << lockingFunctions (report.framework) << "); " << report.blocksAllocatingOtherwise
+                  << lockingFunctions (report.withWindow.callers, report.withWindow.distinctCallers) << " (before any window: "
+                  << lockingFunctions (report.framework.callers, report.framework.distinctCallers) << "); " << report.blocksAllocatingOtherwise
                   << " blocks allocated beyond the wrapper's" << std::endl;
         if (countAllocations)
         {
@@ -287,11 +287,9 @@ TEST (EditorSoak, WindowAndPresetsWhileAudioAndAutomationRun)
                 for (int i = 0; i < log->distinctCallers; ++i)
                     EXPECT_TRUE (bundle.takesFrameworkLock (log->callers[i]))
                         << functionAt ("Orvana.so", log->callers[i]);
-            juce::StringArray waited;
-            for (int i = 0; i < report.withWindow.distinctWaitingCallers; ++i)
-                waited.add (functionAt ("Orvana.so", report.withWindow.waitingCallers[i]));
+            const auto waited = lockingFunctions (report.withWindow.waitingCallers, report.withWindow.distinctWaitingCallers);
             RecordProperty (("lock_waits_" + juce::String ((int) rate)).toStdString(),
-                            (juce::String (report.withWindow.waits) + " in " + waited.joinIntoString (" ")).toStdString());
+                            (juce::String (report.withWindow.waits) + " in " + waited).toStdString());
         }
         plugin->releaseResources();
     }

@@ -46,13 +46,6 @@ extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex)
     if (auto* log = activeLog; log != nullptr && (callersBegin == nullptr || (caller >= callersBegin && caller < callersEnd)))
     {
         ++log->acquisitions;
-        if (! log->contains (mutex))
-        {
-            if (log->distinct < orvana::test::LockLog::capacity)
-                log->mutexes[log->distinct++] = mutex;
-            else
-                log->overflowed = true;
-        }
         bool known = false;
         for (int i = 0; i < log->distinctCallers && ! known; ++i)
             known = log->callers[i] == caller;

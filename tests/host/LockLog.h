@@ -1,6 +1,6 @@
 #pragma once
 
-// Records the mutexes a thread locks while armed: the host tests replace the
+// Records where a thread locks mutexes while armed: the host tests replace the
 // process's pthread_mutex_lock (LockLog.cpp), so every lock taken through it,
 // in the test executable and in the plug-in bundle it loads, is seen. A lock
 // that could not be taken at once counts as a wait. Nothing here allocates.
@@ -11,26 +11,14 @@ namespace orvana::test
 {
 struct LockLog
 {
-    static constexpr int capacity = 2048;
-    const void* mutexes[capacity] {};
-    int distinct = 0;          // entries used in `mutexes`
     static constexpr int callerCapacity = 64;
     const void* callers[callerCapacity] {}; // where the locks were taken (return addresses)
     int distinctCallers = 0;
     const void* waitingCallers[callerCapacity] {}; // where a lock was waited for
     int distinctWaitingCallers = 0;
-    bool overflowed = false;   // more distinct mutexes or callers than the log holds
+    bool overflowed = false;   // more distinct callers than the log holds
     long acquisitions = 0;
     long waits = 0;
-
-    bool contains (const void* mutex) const noexcept
-    {
-        for (int i = 0; i < distinct; ++i)
-            if (mutexes[i] == mutex)
-                return true;
-        return false;
-    }
-    void clear() noexcept { *this = LockLog(); }
 
     /** False in sanitizer builds, whose runtimes keep the lock functions. */
     static bool isAvailable() noexcept;

@@ -169,8 +169,6 @@ bool sendPointer (int type, int x, int y, unsigned int state)
     return true;
 }
 
-bool sendButton (int type, int x, int y, unsigned int state) { return sendPointer (type, x, y, state); }
-
 bool moveTo (int x, int y, unsigned int state)
 {
     const auto& c = connection();
@@ -238,10 +236,10 @@ bool click (int x, int y)
         return false;
     moveTo (x, y, 0);
     settle();
-    if (! sendButton (ButtonPress, x, y, 0))
+    if (! sendPointer (ButtonPress, x, y, 0))
         return false;
     settle();
-    return sendButton (ButtonRelease, x, y, Button1Mask);
+    return sendPointer (ButtonRelease, x, y, Button1Mask);
 }
 
 bool drag (int fromX, int fromY, int toX, int toY)
@@ -250,7 +248,7 @@ bool drag (int fromX, int fromY, int toX, int toY)
         return false;
     moveTo (fromX, fromY, 0);
     settle();
-    if (! sendButton (ButtonPress, fromX, fromY, 0))
+    if (! sendPointer (ButtonPress, fromX, fromY, 0))
         return false;
     constexpr int steps = 8;
     for (int i = 1; i <= steps; ++i)
@@ -259,7 +257,7 @@ bool drag (int fromX, int fromY, int toX, int toY)
         moveTo (fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps, Button1Mask);
     }
     settle();
-    return sendButton (ButtonRelease, toX, toY, Button1Mask);
+    return sendPointer (ButtonRelease, toX, toY, Button1Mask);
 }
 
 bool type (const std::string& text)
@@ -287,12 +285,12 @@ bool type (const std::string& text)
     return true;
 }
 
-bool pressKey (const std::string& keyName, bool control)
+bool pressKey (const std::string& keyName)
 {
     if (! available())
         return false;
     const auto sym = xlib().XStringToKeysym (keyName.c_str());
-    return sym != NoSymbol && sendKey (sym, control ? ControlMask : 0);
+    return sym != NoSymbol && sendKey (sym, 0);
 }
 
 std::vector<std::uint32_t> grab (int x, int y, int width, int height)

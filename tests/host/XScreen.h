@@ -36,7 +36,7 @@ bool drag (int fromX, int fromY, int toX, int toY);
 bool type (const std::string& text);
 
 /** Presses and releases a key by its X name ("Return", "BackSpace", "a"). */
-bool pressKey (const std::string& keyName, bool control = false);
+bool pressKey (const std::string& keyName);
 
 /** The screen's pixels in a rectangle, row by row, as opaque 0xAARRGGBB. */
 std::vector<std::uint32_t> grab (int x, int y, int width, int height);

@@ -27,13 +27,10 @@ thread_local std::size_t deallocationCount = 0;
 // The code whose calls count; none (null) means all.
 thread_local const void* callersBegin = nullptr;
 thread_local const void* callersEnd = nullptr;
-thread_local const void* skippedBegin = nullptr;
-thread_local const void* skippedEnd = nullptr;
 
 inline bool counts (const void* caller) noexcept
 {
-    return armed && (callersBegin == nullptr || (caller >= callersBegin && caller < callersEnd))
-           && ! (caller >= skippedBegin && caller < skippedEnd);
+    return armed && (callersBegin == nullptr || (caller >= callersBegin && caller < callersEnd));
 }
 
 #if ORVANA_COUNT_ALLOCATIONS
@@ -70,17 +67,14 @@ void AllocationCounter::arm() noexcept
 {
     allocationCount = 0;
     deallocationCount = 0;
-    callersBegin = callersEnd = skippedBegin = skippedEnd = nullptr;
+    callersBegin = callersEnd = nullptr;
     armed = true;
 }
-void AllocationCounter::armForCallersIn (const void* begin, const void* end, const void* skipBegin,
-                                         const void* skipEnd) noexcept
+void AllocationCounter::armForCallersIn (const void* begin, const void* end) noexcept
 {
     arm();
     callersBegin = begin;
     callersEnd = end;
-    skippedBegin = skipBegin;
-    skippedEnd = skipEnd;
 }
 void AllocationCounter::disarm() noexcept { armed = false; }
 std::size_t AllocationCounter::allocations() noexcept { return allocationCount; }

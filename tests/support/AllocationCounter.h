@@ -12,11 +12,9 @@ struct AllocationCounter
 {
     static void arm() noexcept;
     /** Arms the counter for the current thread, counting only the allocations
-        made by code in [begin, end) (one loaded library, say), and there not
-        those made by code in [skipBegin, skipEnd) (one function of it). Calls
-        from other code (a host around a plug-in) are not counted. */
-    static void armForCallersIn (const void* begin, const void* end,
-                                 const void* skipBegin = nullptr, const void* skipEnd = nullptr) noexcept;
+        made by code in [begin, end) (one loaded library, say). Calls from other
+        code (a host around a plug-in) are not counted. */
+    static void armForCallersIn (const void* begin, const void* end) noexcept;
     static void disarm() noexcept;
     static std::size_t allocations() noexcept;
     static std::size_t deallocations() noexcept;
