@@ -18,19 +18,9 @@
 namespace
 {
 using orvana::bench::initialiseGui;
+using orvana::bench::openEditor;
 using orvana::bench::tickAndPaint;
-
-orvana::EngineReadouts& writableReadouts (OrvanaAudioProcessor& p)
-{
-    // The benchmark publishes what the audio thread would.
-    return const_cast<orvana::EngineReadouts&> (p.getReadouts());
-}
-
-std::unique_ptr<OrvanaAudioProcessorEditor> openEditor (OrvanaAudioProcessor& p, double scale)
-{
-    p.getValueTreeState().state.setProperty (StateIds::editorscale, scale, nullptr);
-    return std::unique_ptr<OrvanaAudioProcessorEditor> (static_cast<OrvanaAudioProcessorEditor*> (p.createEditor()));
-}
+using orvana::bench::writableReadouts;
 
 // Counts the repaints that reach the view (it owns the spy while installed).
 struct RepaintCounter final : juce::CachedComponentImage
@@ -51,14 +41,14 @@ void BM_EditorOpenToFirstPaint (benchmark::State& state)
 
     for (auto _ : state)
     {
-        auto editor = openEditor (*processor, scale);
+        auto editor = openEditor (*processor, scale, false);
         auto image = editor->createComponentSnapshot (editor->getLocalBounds());
         benchmark::DoNotOptimize (image.getPixelAt (0, 0));
         state.PauseTiming();
         editor.reset();
         state.ResumeTiming();
     }
-    state.counters["width"] = (double) openEditor (*processor, scale)->getWidth();
+    state.counters["width"] = (double) openEditor (*processor, scale, false)->getWidth();
 }
 
 // One tick with every display moving: the pitch readouts change on every
@@ -69,8 +59,7 @@ void BM_TimerTickBusy (benchmark::State& state)
     initialiseGui();
     const double scale = (double) state.range (0) / 100.0;
     auto processor = std::make_unique<OrvanaAudioProcessor>();
-    auto editor = openEditor (*processor, scale);
-    editor->setVisible (true); // as in a host's window, so repaints reach it
+    auto editor = openEditor (*processor, scale, true);
     auto& r = writableReadouts (*processor);
     processor->getValueTreeState().state.setProperty (StateIds::vcotype, 3, nullptr);
     editor->getView().updateFromState();
@@ -98,7 +87,7 @@ void BM_FullRepaint (benchmark::State& state)
     initialiseGui();
     const double scale = (double) state.range (0) / 100.0;
     auto processor = std::make_unique<OrvanaAudioProcessor>();
-    auto editor = openEditor (*processor, scale);
+    auto editor = openEditor (*processor, scale, false);
     for (auto _ : state)
     {
         auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
@@ -112,7 +101,7 @@ void BM_TimerTickIdle (benchmark::State& state)
     initialiseGui();
     const double scale = (double) state.range (0) / 100.0;
     auto processor = std::make_unique<OrvanaAudioProcessor>();
-    auto editor = openEditor (*processor, scale);
+    auto editor = openEditor (*processor, scale, false);
     auto& view = editor->getView();
     for (int i = 0; i < 50; ++i)
         view.timerCallback();

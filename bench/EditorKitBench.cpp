@@ -7,6 +7,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "BenchWindow.h"
 #include "editor/controls/Vx_OrvMediumRotary.h"
 #include "editor/controls/Vx_OrvMediumRotaryBPM.h"
 #include "editor/controls/Vx_OrvSmallRotary.h"
@@ -20,12 +21,7 @@
 
 namespace
 {
-void initialiseGui()
-{
-    // Kept for the whole run; the process ends with it.
-    static auto* gui = new juce::ScopedJuceInitialiser_GUI();
-    juce::ignoreUnused (gui);
-}
+using orvana::bench::initialiseGui;
 
 /** Paints a component (and its children) into an image at a scale, as a repaint would. */
 void paintAt (juce::Component& component, juce::Image& image, float scale)

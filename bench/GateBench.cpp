@@ -22,9 +22,6 @@ namespace
 {
 using namespace orvana::bench;
 
-// Each target lights a control on a page shown by default.
-constexpr int rowTargets[10] { 1, 2, 3, 5, 11, 13, 16, 17, 19, 21 };
-
 struct SoundingInstrument
 {
     static constexpr double rate = 48000.0;
@@ -78,14 +75,6 @@ struct SoundingInstrument
         render ((int) (20.0 * rate / block)); // the plates ring out
     }
 
-    std::unique_ptr<OrvanaAudioProcessorEditor> openEditor (double scale)
-    {
-        processor.getValueTreeState().state.setProperty (StateIds::editorscale, scale, nullptr);
-        std::unique_ptr<OrvanaAudioProcessorEditor> editor (static_cast<OrvanaAudioProcessorEditor*> (processor.createEditor()));
-        editor->setVisible (true); // as in a host's window, so repaints reach it
-        return editor;
-    }
-
     OrvanaAudioProcessor processor;
     juce::AudioBuffer<float> buffer;
     juce::MidiBuffer midi;
@@ -117,7 +106,7 @@ void BM_GateOpenToFirstPaint (benchmark::State& state)
     SoundingInstrument instrument;
     for (auto _ : state)
     {
-        auto editor = instrument.openEditor (scaleOf (state));
+        auto editor = openEditor (instrument.processor, scaleOf (state), true);
         auto image = editor->createComponentSnapshot (editor->getLocalBounds());
         benchmark::DoNotOptimize (image.getPixelAt (0, 0));
         state.PauseTiming();
@@ -132,7 +121,7 @@ void BM_GateTickBusy (benchmark::State& state)
 {
     initialiseGui();
     SoundingInstrument instrument;
-    auto editor = instrument.openEditor (scaleOf (state));
+    auto editor = openEditor (instrument.processor, scaleOf (state), true);
     if (state.range (1) != 0)
         editor->getView().getModMatrixButton().setToggleState (true, juce::sendNotificationSync);
     juce::Image window (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
@@ -147,7 +136,7 @@ void BM_GateTickIdle (benchmark::State& state)
 {
     initialiseGui();
     SoundingInstrument instrument;
-    auto editor = instrument.openEditor (scaleOf (state));
+    auto editor = openEditor (instrument.processor, scaleOf (state), true);
     juce::Image window (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
     instrument.silence();
     for (int i = 0; i < 40; ++i) // the shades decay, the rings are cleared
@@ -166,7 +155,7 @@ void BM_GateHeavyPatch (benchmark::State& state)
     juce::Image window;
     if (state.range (0) != 0)
     {
-        editor = instrument.openEditor (1.0);
+        editor = openEditor (instrument.processor, 1.0, true);
         window = juce::Image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
     }
 

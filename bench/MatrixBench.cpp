@@ -20,25 +20,20 @@
 
 namespace
 {
-// Ten targets, each lighting a control on a page shown by default: the
-// oscillator macro page in the upper row, the macro pages and filter strips
-// of the lower row (under the overlay while it is open).
-constexpr int rowTargets[10] { 1, 2, 3, 5, 11, 13, 16, 17, 19, 21 };
+using orvana::bench::rowTargets;
 
 struct BusyWindow
 {
     explicit BusyWindow (double scale, bool matrixOpen)
     {
         auto& root = processor.getValueTreeState().state;
-        root.setProperty (StateIds::editorscale, scale, nullptr);
         for (int r = 0; r < 10; ++r)
             root.setProperty (StateIds::modrow[r], rowTargets[r], nullptr);
         // Filters on, so that their FREQ knobs take the amounts.
         for (const auto& id : ParameterIds::filteron)
             if (auto* p = processor.getValueTreeState().getParameter (id))
                 p->setValueNotifyingHost (1.0f);
-        editor.reset (static_cast<OrvanaAudioProcessorEditor*> (processor.createEditor()));
-        editor->setVisible (true); // as in a host's window, so repaints reach it
+        editor = orvana::bench::openEditor (processor, scale, true);
         if (matrixOpen)
         {
             auto& button = editor->getView().getModMatrixButton();
@@ -48,11 +43,7 @@ struct BusyWindow
         window = juce::Image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
     }
 
-    orvana::EngineReadouts& readouts()
-    {
-        // The benchmark publishes what the audio thread would.
-        return const_cast<orvana::EngineReadouts&> (processor.getReadouts());
-    }
+    orvana::EngineReadouts& readouts() { return orvana::bench::writableReadouts (processor); }
 
     // What a sounding engine publishes between two ticks: every source moves,
     // every row's amount moves beyond the rings' threshold, and the other
