@@ -3,6 +3,7 @@
 #include "editor/Layout.h"
 #include "editor/looks/Colours.h"
 #include "editor/looks/Fonts.h"
+#include "editor/looks/Painting.h"
 #include "editor/looks/Pictures.h"
 
 namespace infoLayout = orvana::editor::layout::info;
@@ -21,8 +22,6 @@ constexpr float titleHeight = 26.0f, textHeight = 14.0f, linkHeight = 14.0f;
 constexpr const char* projectLogoName = "credit_project_png";
 constexpr const char* designerLogoName = "credit_designer_png";
 constexpr const char* funderLogoName = "credit_funder_png";
-
-juce::Rectangle<int> boundsOf (const orvana::editor::Rect& r) { return { r.x, r.y, r.width, r.height }; }
 
 void drawPicture (juce::Graphics& g, const juce::Image& image, const orvana::editor::Rect& to,
                   const orvana::editor::Rect& from)
@@ -75,9 +74,9 @@ void Vx_InfoWindow::setPresetsFolderText (const juce::String& text)
 
 void Vx_InfoWindow::resized()
 {
-    guideLink.setBounds (boundsOf (infoLayout::guideLink));
-    updateLink.setBounds (boundsOf (infoLayout::updateLink));
-    mailingListLink.setBounds (boundsOf (infoLayout::mailingListLink));
+    guideLink.setBounds (toRectangle (infoLayout::guideLink));
+    updateLink.setBounds (toRectangle (infoLayout::updateLink));
+    mailingListLink.setBounds (toRectangle (infoLayout::mailingListLink));
 }
 
 void Vx_InfoWindow::paint (juce::Graphics& g)

@@ -3,7 +3,10 @@
 #include "editor/Layout.h"
 #include "editor/looks/Colours.h"
 #include "editor/looks/Fonts.h"
+#include "editor/looks/Painting.h"
+#include "editor/pages/PageControls.h"
 #include "editor/window/Vx_EditorView.h"
+#include "engine/modulation/Modulation.h"
 #include "parameters/ParameterIds.h"
 
 #include <algorithm>
@@ -13,6 +16,12 @@ namespace matrix = orvana::editor::matrix;
 namespace matrixLayout = orvana::editor::layout::modMatrix;
 namespace fonts = orvana::editor::fonts;
 using orvana::editor::grey;
+
+// The window shows the engine's matrix as it is.
+static_assert (matrix::numRows == orvana::Modulation::numRows);
+static_assert (matrix::numColumns == orvana::Modulation::numRowSources);
+static_assert (matrix::numLfos == orvana::Modulation::numLfos);
+static_assert (matrix::numMidiValues == orvana::Modulation::numMidiSources);
 
 namespace
 {
@@ -54,8 +63,6 @@ constexpr float headingGrey = 0.7f, titleGrey = 0.9f;
 constexpr float headingHeight = 12.0f, captionHeight = 10.0f, titleHeight = 14.0f, lfoCaptionHeight = 11.0f;
 constexpr float comboGrey = 0.25f;
 
-juce::Rectangle<int> boundsOf (const orvana::editor::Rect& r) { return { r.x, r.y, r.width, r.height }; }
-
 float nanAsZero (float v) noexcept { return std::isnan (v) ? 0.0f : v; }
 
 // Text at a height in the window's default face, only where the clip reaches
@@ -63,7 +70,7 @@ float nanAsZero (float v) noexcept { return std::isnan (v) ? 0.0f : v; }
 void drawText (juce::Graphics& g, const juce::String& text, const orvana::editor::Rect& area, float height,
                juce::Justification justification)
 {
-    const auto r = boundsOf (area);
+    const auto r = toRectangle (area);
     if (! g.clipRegionIntersects (r))
         return;
     g.setFont (fonts::standard (height));
@@ -178,20 +185,12 @@ Vx_ModMatrixWindow::Vx_ModMatrixWindow (juce::AudioProcessorValueTreeState& stat
         knob (shapeKnobs[(size_t) i], shapeKnobLook);
 
         auto& sync = syncButtons[(size_t) i];
-        sync.setButtonText ("sync");
-        addAndMakeVisible (sync);
-        sync.setLookAndFeel (&syncButtonLook);
-        sync.setClickingTogglesState (true);
-        sync.setWantsKeyboardFocus (false);
+        orvana::editor::pages::setupToggleButton (*this, sync, "sync", syncButtonLook, false);
         sync.onClick = [this] { updateLfoSyncVisibility(); };
     }
 
     // The engine hears the switch through the editor's parameter listener.
-    mpeModeButton.setButtonText ("MPE mode");
-    addAndMakeVisible (mpeModeButton);
-    mpeModeButton.setLookAndFeel (&syncButtonLook);
-    mpeModeButton.setClickingTogglesState (true);
-    mpeModeButton.setWantsKeyboardFocus (false);
+    orvana::editor::pages::setupToggleButton (*this, mpeModeButton, "MPE mode", syncButtonLook, false);
 
     loadTargetsFromState();
 }
@@ -200,8 +199,7 @@ Vx_ModMatrixWindow::~Vx_ModMatrixWindow() = default;
 
 void Vx_ModMatrixWindow::fillTargetCombo (juce::ComboBox& combo)
 {
-    if (&combo.getLookAndFeel() != &comboLook)
-        combo.setLookAndFeel (&comboLook);
+    combo.setLookAndFeel (&comboLook);
     combo.setEditableText (false);
     combo.setJustificationType (juce::Justification::centred);
     combo.setWantsKeyboardFocus (false);
@@ -212,8 +210,7 @@ void Vx_ModMatrixWindow::fillTargetCombo (juce::ComboBox& combo)
 
 void Vx_ModMatrixWindow::setupDepthSlider (juce::Slider& cell)
 {
-    if (&cell.getLookAndFeel() != &depthCellLook)
-        cell.setLookAndFeel (&depthCellLook);
+    cell.setLookAndFeel (&depthCellLook);
     cell.setSliderStyle (juce::Slider::RotaryVerticalDrag);
     cell.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     addAndMakeVisible (cell);
@@ -297,7 +294,7 @@ void Vx_ModMatrixWindow::clearMidiMeters()
 // Only the meters' 2-px strip, never the overlay with its 190 cells.
 void Vx_ModMatrixWindow::repaintStrip (const orvana::editor::Rect& strip)
 {
-    repaint (boundsOf (strip).getIntersection (getLocalBounds()));
+    repaint (toRectangle (strip).getIntersection (getLocalBounds()));
 }
 
 float Vx_ModMatrixWindow::meterValue (int column) const noexcept
@@ -336,8 +333,8 @@ void Vx_ModMatrixWindow::paint (juce::Graphics& g)
 
     g.setColour (Vx_AccentColour);
     for (const auto& rule : matrixLayout::groupRules)
-        g.drawRect (boundsOf (rule).toFloat(), 1.0f);
-    g.drawRect (boundsOf (matrixLayout::divider).toFloat(), 1.0f);
+        g.drawRect (toRectangle (rule).toFloat(), 1.0f);
+    g.drawRect (toRectangle (matrixLayout::divider).toFloat(), 1.0f);
 
     paintMeters (g);
 }
@@ -360,17 +357,17 @@ void Vx_ModMatrixWindow::resized()
 {
     for (int r = 0; r < matrix::numRows; ++r)
     {
-        targetCombos[(size_t) r].setBounds (boundsOf (matrixLayout::targetCombo (r)));
+        targetCombos[(size_t) r].setBounds (toRectangle (matrixLayout::targetCombo (r)));
         for (int c = 0; c < matrix::numColumns; ++c)
-            getDepthCell (r, c).setBounds (boundsOf (matrixLayout::depthCell (r, c)));
+            getDepthCell (r, c).setBounds (toRectangle (matrixLayout::depthCell (r, c)));
     }
     for (int i = 0; i < numLfos; ++i)
     {
-        syncButtons[(size_t) i].setBounds (boundsOf (matrixLayout::syncButton (i)));
-        rateKnobs[(size_t) i].setBounds (boundsOf (matrixLayout::rateKnob (i)));
-        noteKnobs[(size_t) i].setBounds (boundsOf (matrixLayout::noteKnob (i)));
-        phaseKnobs[(size_t) i].setBounds (boundsOf (matrixLayout::phaseKnob (i)));
-        shapeKnobs[(size_t) i].setBounds (boundsOf (matrixLayout::shapeKnob (i)));
+        syncButtons[(size_t) i].setBounds (toRectangle (matrixLayout::syncButton (i)));
+        rateKnobs[(size_t) i].setBounds (toRectangle (matrixLayout::rateKnob (i)));
+        noteKnobs[(size_t) i].setBounds (toRectangle (matrixLayout::noteKnob (i)));
+        phaseKnobs[(size_t) i].setBounds (toRectangle (matrixLayout::phaseKnob (i)));
+        shapeKnobs[(size_t) i].setBounds (toRectangle (matrixLayout::shapeKnob (i)));
     }
-    mpeModeButton.setBounds (boundsOf (matrixLayout::mpeModeButton));
+    mpeModeButton.setBounds (toRectangle (matrixLayout::mpeModeButton));
 }

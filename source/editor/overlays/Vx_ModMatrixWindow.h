@@ -7,6 +7,7 @@
 #include "editor/looks/BoxLookAndFeel.h"
 #include "editor/looks/ButtonLooks.h"
 #include "editor/looks/SliderLooks.h"
+#include "engine/modulation/ModTargetRanges.h"
 
 #include <array>
 #include <memory>
@@ -16,9 +17,8 @@ namespace orvana::editor::matrix
 inline constexpr int numRows = 10;
 inline constexpr int numColumns = 19;     // 8 LFOs, envelope, AM level, granular level, 8 MIDI sources
 inline constexpr int numLfos = 8;
-inline constexpr int numSourceValues = 11; // LFO 1..8, envelope, AM level, granular level
 inline constexpr int numMidiValues = 8;
-inline constexpr int numTargets = 46;
+inline constexpr int numTargets = orvana::ModTargetRanges::numTargets;
 inline constexpr int numTargetItems = numTargets + 1; // "No target" first
 
 /** "No target" for 0, the name of modulation target 1..46, empty otherwise. */

@@ -18,11 +18,13 @@ ButtonAttachment attach (juce::AudioProcessorValueTreeState& state, const juce::
     return std::make_unique<ButtonBinding> (state, parameterId, button);
 }
 
-void setupToggleButton (juce::Component& page, juce::TextButton& button, const juce::String& text, juce::LookAndFeel& look)
+void setupToggleButton (juce::Component& page, juce::TextButton& button, const juce::String& text, juce::LookAndFeel& look,
+                        bool wantsKeyboardFocus)
 {
     button.setButtonText (text);
     page.addAndMakeVisible (button);
     button.setClickingTogglesState (true);
+    button.setWantsKeyboardFocus (wantsKeyboardFocus);
     button.setLookAndFeel (&look);
 }
 

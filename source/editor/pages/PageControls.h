@@ -24,9 +24,6 @@ SliderAttachment attach (juce::AudioProcessorValueTreeState& state, const juce::
     or nothing when the state has no such parameter. */
 ButtonAttachment attach (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, juce::Button& button);
 
-/** A rectangle of the layout table as the framework's. */
-inline juce::Rectangle<int> bounds (Rect r) noexcept { return toRectangle (r); }
-
 /** The caption height of every knob on the pages. */
 inline constexpr float knobCaptionHeight = 12.0f;
 
@@ -52,8 +49,10 @@ Knob* knobOfTwoRows (std::array<Knob, 4>& first, std::array<Knob, 4>& second, in
     return nullptr;
 }
 
-/** A page button: its text, added visible, toggling on click, in the look. */
-void setupToggleButton (juce::Component& page, juce::TextButton& button, const juce::String& text, juce::LookAndFeel& look);
+/** A page button: its text, added visible, toggling on click, in the look,
+    and whether a click gives it the keyboard focus (a button's default). */
+void setupToggleButton (juce::Component& page, juce::TextButton& button, const juce::String& text, juce::LookAndFeel& look,
+                        bool wantsKeyboardFocus = true);
 
 /** A caption the page paints in the caption colour on the window's typeface. */
 TextMark caption (const juce::String& text, Rect area, float height, int style = juce::Font::plain,

@@ -43,14 +43,10 @@ Vx_AM_Macro::Vx_AM_Macro (juce::AudioProcessorValueTreeState& state) : valueTree
     // A change of "hostsyncAM" or "squareAM" from anywhere (automation, a
     // preset, a restore) reaches the buttons with a synchronous click, so these
     // handlers keep the knobs and the drawn wave in step with the parameters.
-    pages::setupToggleButton (*this, syncButton, "SYNC", buttonLook);
-    syncButton.setWantsKeyboardFocus (false);
+    pages::setupToggleButton (*this, syncButton, "SYNC", buttonLook, false);
     syncButton.onClick = [this] { updateSyncVisibility(); };
 
-    addAndMakeVisible (squareButton);
-    squareButton.setClickingTogglesState (true);
-    squareButton.setWantsKeyboardFocus (false);
-    squareButton.setLookAndFeel (&squareLook);
+    pages::setupToggleButton (*this, squareButton, {}, squareLook, false);
     squareButton.onClick = [this]
     {
         shapeLook.squareMode = squareButton.getToggleState();
@@ -112,12 +108,12 @@ void Vx_AM_Macro::paint (juce::Graphics& g)
 
 void Vx_AM_Macro::resized()
 {
-    phaseSlider.setBounds (pages::bounds (amMacro::phaseSlider));
-    shapeSlider.setBounds (pages::bounds (amMacro::shapeSlider));
-    depthKnob.setBounds (pages::bounds (amMacro::depthKnob));
-    gainKnob.setBounds (pages::bounds (amMacro::gainKnob));
-    rateKnob.setBounds (pages::bounds (amMacro::rateKnob));
-    noteKnob.setBounds (pages::bounds (amMacro::noteKnob));
-    syncButton.setBounds (pages::bounds (amMacro::syncButton));
-    squareButton.setBounds (pages::bounds (amMacro::squareButton));
+    phaseSlider.setBounds (toRectangle (amMacro::phaseSlider));
+    shapeSlider.setBounds (toRectangle (amMacro::shapeSlider));
+    depthKnob.setBounds (toRectangle (amMacro::depthKnob));
+    gainKnob.setBounds (toRectangle (amMacro::gainKnob));
+    rateKnob.setBounds (toRectangle (amMacro::rateKnob));
+    noteKnob.setBounds (toRectangle (amMacro::noteKnob));
+    syncButton.setBounds (toRectangle (amMacro::syncButton));
+    squareButton.setBounds (toRectangle (amMacro::squareButton));
 }

@@ -3,6 +3,7 @@
 #include "editor/looks/Pictures.h"
 #include "editor/pages/AmBusPhases.h"
 #include "editor/pages/PagePicture.h"
+#include "editor/pages/ParameterWrites.h"
 #include "parameters/ParameterIds.h"
 
 using namespace orvana::editor;
@@ -65,21 +66,13 @@ void Vx_AM_Quad::resetPhases()
 {
     for (const auto* id : phaseParameters)
     {
-        // Through the state tree, fetched afresh (a restore may have replaced
-        // it): the parameter takes the value as from any change of the tree,
-        // with no gesture.
+        // The state tree, fetched afresh (a restore may have replaced it),
+        // holds the 0 at once; the parameter follows it with no gesture.
         valueTreeState.getParameterAsValue (*id).setValue (0.0);
-
-        // The framework copies parameter values into the tree on a timer, so
-        // the tree may still hold 0 for a phase moved a moment ago; writing
-        // the 0 it holds changes nothing. Such a parameter is set directly,
-        // again with no gesture.
-        if (auto* parameter = valueTreeState.getParameter (*id))
-        {
-            const float zero = parameter->convertTo0to1 (0.0f);
-            if (parameter->getValue() != zero)
-                parameter->setValueNotifyingHost (zero);
-        }
+        // The tree's copy may be stale (still 0 for a phase moved a moment
+        // ago), and then writing 0 into it changed nothing: the parameter is
+        // written itself, again with no gesture, and only if it still differs.
+        pages::writeParameter (valueTreeState, *id, 0.0f);
     }
 }
 
@@ -96,6 +89,6 @@ void Vx_AM_Quad::paint (juce::Graphics& g)
 void Vx_AM_Quad::resized()
 {
     for (size_t i = 0; i < phaseSliders.size(); ++i)
-        phaseSliders[i].setBounds (pages::bounds (amQuad::phaseSliders[i]));
-    resetButton.setBounds (pages::bounds (amQuad::resetButton));
+        phaseSliders[i].setBounds (toRectangle (amQuad::phaseSliders[i]));
+    resetButton.setBounds (toRectangle (amQuad::resetButton));
 }

@@ -21,8 +21,9 @@ public:
 
     /** Recomputes the three buses' phase indicators from the parameters and repaints. */
     void updateBusPhases();
-    /** RESET: the start phase and the three offsets to 0 through their value
-        objects, so no change gesture reaches the host; "phaseoffset" stays. */
+    /** RESET: the start phase and the three offsets to 0 in the state tree and
+        in the parameters themselves, with no change gesture, so the host hears
+        one value change per phase that moves; "phaseoffset" stays. */
     void resetPhases();
 
     const std::array<float, 3>& getBusPhases() const noexcept { return busPhases; }

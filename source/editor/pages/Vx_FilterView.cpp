@@ -50,20 +50,14 @@ Vx_FilterView::Vx_FilterView (juce::AudioProcessorValueTreeState& state, int num
     bpLook.filterType = (int) FilterType::bandPass;
     hpLook.filterType = (int) FilterType::highPass;
 
-    addAndMakeVisible (switchButton);
-    switchButton.setClickingTogglesState (true);
-    switchButton.setWantsKeyboardFocus (false);
-    switchButton.setLookAndFeel (&switchLook);
+    orvana::editor::pages::setupToggleButton (*this, switchButton, {}, switchLook, false);
     switchButton.onClick = [this] { updateEnablement(); };
 
     struct TypeButton { juce::TextButton& button; juce::LookAndFeel& look; };
     for (auto [button, look] : { TypeButton { hpButton, hpLook }, TypeButton { bpButton, bpLook },
                                  TypeButton { lpButton, lpLook } })
     {
-        addAndMakeVisible (button);
-        button.setClickingTogglesState (true);
-        button.setWantsKeyboardFocus (false);
-        button.setLookAndFeel (&look);
+        orvana::editor::pages::setupToggleButton (*this, button, {}, look, false);
         button.setRadioGroupId (typeGroupBase + number);
         button.onClick = [this, &b = button] { setFilterType (b); };
     }

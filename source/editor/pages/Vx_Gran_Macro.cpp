@@ -116,16 +116,16 @@ void Vx_Gran_Macro::paint (juce::Graphics& g)
 
 void Vx_Gran_Macro::resized()
 {
-    windowSlider.setBounds (pages::bounds (granMacro::windowSlider));
-    mixKnob.setBounds (pages::bounds (granMacro::mixKnob));
-    randomizeKnob.setBounds (pages::bounds (granMacro::randomizeKnob));
-    pitchKnob.setBounds (pages::bounds (granMacro::pitchKnob));
-    semitoneKnob.setBounds (pages::bounds (granMacro::semitoneKnob));
-    grainSizeKnob.setBounds (pages::bounds (granMacro::grainSizeKnob));
-    rateKnob.setBounds (pages::bounds (granMacro::rateKnob));
-    bpmKnob.setBounds (pages::bounds (granMacro::bpmKnob));
-    feedbackKnob.setBounds (pages::bounds (granMacro::feedbackKnob));
-    reverseButton.setBounds (pages::bounds (granMacro::reverseButton));
-    semitoneButton.setBounds (pages::bounds (granMacro::semitoneButton));
-    syncButton.setBounds (pages::bounds (granMacro::syncButton));
+    windowSlider.setBounds (toRectangle (granMacro::windowSlider));
+    mixKnob.setBounds (toRectangle (granMacro::mixKnob));
+    randomizeKnob.setBounds (toRectangle (granMacro::randomizeKnob));
+    pitchKnob.setBounds (toRectangle (granMacro::pitchKnob));
+    semitoneKnob.setBounds (toRectangle (granMacro::semitoneKnob));
+    grainSizeKnob.setBounds (toRectangle (granMacro::grainSizeKnob));
+    rateKnob.setBounds (toRectangle (granMacro::rateKnob));
+    bpmKnob.setBounds (toRectangle (granMacro::bpmKnob));
+    feedbackKnob.setBounds (toRectangle (granMacro::feedbackKnob));
+    reverseButton.setBounds (toRectangle (granMacro::reverseButton));
+    semitoneButton.setBounds (toRectangle (granMacro::semitoneButton));
+    syncButton.setBounds (toRectangle (granMacro::syncButton));
 }

@@ -66,9 +66,9 @@ void Vx_Gran_Quad::resized()
 {
     for (size_t b = 0; b < 4; ++b)
     {
-        grainSizeKnobs[b].setBounds (pages::bounds (granQuad::grainSizeKnobs[b]));
-        pitchKnobs[b].setBounds (pages::bounds (granQuad::pitchKnobs[b]));
-        semitoneKnobs[b].setBounds (pages::bounds (granQuad::semitoneKnobs[b]));
+        grainSizeKnobs[b].setBounds (toRectangle (granQuad::grainSizeKnobs[b]));
+        pitchKnobs[b].setBounds (toRectangle (granQuad::pitchKnobs[b]));
+        semitoneKnobs[b].setBounds (toRectangle (granQuad::semitoneKnobs[b]));
     }
-    semitoneButton.setBounds (pages::bounds (granQuad::semitoneButton));
+    semitoneButton.setBounds (toRectangle (granQuad::semitoneButton));
 }

@@ -95,8 +95,7 @@ Vx_Mixer_Macro::Vx_Mixer_Macro (juce::AudioProcessorValueTreeState& state)
 
     for (auto& knob : routingKnobs)
     {
-        if (&knob.getLookAndFeel() != &routingKnobLook)
-            knob.setLookAndFeel (&routingKnobLook);
+        knob.setLookAndFeel (&routingKnobLook);
         addAndMakeVisible (knob);
     }
 }
@@ -118,9 +117,10 @@ void Vx_Mixer_Macro::mouseDrag (const juce::MouseEvent& event)
     if (! bleedDragging)
         return;
     // The same height counts as downward.
+    // The knobs repaint themselves as their parameters move; the page's own
+    // marks change only when the drag starts and ends.
     bleed (lastDragY > event.position.y);
     lastDragY = event.position.y;
-    repaint();
 }
 
 void Vx_Mixer_Macro::mouseUp (const juce::MouseEvent&)

@@ -53,9 +53,6 @@ void Vx_ADSRView::paint (juce::Graphics& g)
 //==============================================================================
 Vx_Osc_Macro::Vx_Osc_Macro (juce::AudioProcessorValueTreeState& state)
 {
-    shapeSlider.setSliderStyle (juce::Slider::RotaryVerticalDrag);
-    shapeSlider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-
     // Attached before the knobs' setup, so each takes its range and value from its parameter.
     shapeAttachment = pages::attach (state, ParameterIds::shape, shapeSlider);
     attackAttachment = pages::attach (state, ParameterIds::attack, attackKnob.slider);
@@ -127,18 +124,18 @@ void Vx_Osc_Macro::paint (juce::Graphics& g)
     paintPagePicture (g, pagePicture, getLocalBounds());
     // A dark rule between the FM row and the envelope row.
     g.setColour (Vx_BackgroundColour);
-    g.drawRect (pages::bounds (oscMacro::separator), 1);
+    g.drawRect (toRectangle (oscMacro::separator), 1);
 }
 
 void Vx_Osc_Macro::resized()
 {
-    attackKnob.setBounds (pages::bounds (oscMacro::attackKnob));
-    decayKnob.setBounds (pages::bounds (oscMacro::decayKnob));
-    sustainKnob.setBounds (pages::bounds (oscMacro::sustainKnob));
-    releaseKnob.setBounds (pages::bounds (oscMacro::releaseKnob));
-    fmFreqKnob.setBounds (pages::bounds (oscMacro::fmFreqKnob));
-    fmDepthKnob.setBounds (pages::bounds (oscMacro::fmDepthKnob));
-    velocityKnob.setBounds (pages::bounds (oscMacro::velocityKnob));
-    shapeSlider.setBounds (pages::bounds (oscMacro::shapeSlider));
-    envelopeView.setBounds (pages::bounds (oscMacro::envelopeView));
+    attackKnob.setBounds (toRectangle (oscMacro::attackKnob));
+    decayKnob.setBounds (toRectangle (oscMacro::decayKnob));
+    sustainKnob.setBounds (toRectangle (oscMacro::sustainKnob));
+    releaseKnob.setBounds (toRectangle (oscMacro::releaseKnob));
+    fmFreqKnob.setBounds (toRectangle (oscMacro::fmFreqKnob));
+    fmDepthKnob.setBounds (toRectangle (oscMacro::fmDepthKnob));
+    velocityKnob.setBounds (toRectangle (oscMacro::velocityKnob));
+    shapeSlider.setBounds (toRectangle (oscMacro::shapeSlider));
+    envelopeView.setBounds (toRectangle (oscMacro::envelopeView));
 }

@@ -170,8 +170,8 @@ Vx_Osc_Quad::Vx_Osc_Quad (juce::AudioProcessorValueTreeState& state)
     for (size_t n = 0; n < 4; ++n)
         semitoneAttachments[n] = pages::attach (state, ParameterIds::bsemi[n], semitoneKnobs[n].slider);
 
-    // The spread diagram follows the knob.
-    spreadKnob.slider.onValueChange = [this] { repaint(); };
+    // The spread diagram follows the knob; nothing else the page paints does.
+    spreadKnob.slider.onValueChange = [this] { repaint (toRectangle (oscQuad::spreadDiagram)); };
 
     auto setupCombo = [this] (int index)
     {
@@ -285,7 +285,7 @@ void Vx_Osc_Quad::paint (juce::Graphics& g)
                                       scaleTextHeight, juce::Font::plain, juce::Justification::left));
             g.setColour (Vx_CaptionColour);
             for (const auto& tick : oscQuad::centsTicks)
-                g.drawRect (pages::bounds (tick), 1);
+                g.drawRect (toRectangle (tick), 1);
             paintBoldCaption (g, "GLOBAL", oscQuad::globalCaption, juce::Justification::left);
             paintBoldCaption (g, "CENTS", oscQuad::centsCaption, juce::Justification::left);
             break;
@@ -302,9 +302,9 @@ void Vx_Osc_Quad::paintSpreadDiagram (juce::Graphics& g)
 {
     const auto& area = oscQuad::spreadDiagram;
     g.setColour (grey (spreadBackgroundGrey));
-    g.fillRoundedRectangle (pages::bounds (area).toFloat(), panelCorner);
+    g.fillRoundedRectangle (toRectangle (area).toFloat(), panelCorner);
     g.setColour (grey (spreadCentreGrey));
-    g.drawRect (pages::bounds (oscQuad::spreadCentreLine).toFloat(), 1.0f);
+    g.drawRect (toRectangle (oscQuad::spreadCentreLine).toFloat(), 1.0f);
 
     // The diagram reads the combo and the knob, not the stored settings.
     const auto lines = pitchModes::spreadLines (combos[spreadModeCombo].getSelectedId(), spreadKnob.slider.getValue());
@@ -319,12 +319,12 @@ void Vx_Osc_Quad::resized()
 {
     for (size_t n = 0; n < 4; ++n)
     {
-        semitoneKnobs[n].setBounds (pages::bounds (oscQuad::semitoneKnobs[n]));
-        centsSliders[n].setBounds (pages::bounds (oscQuad::centsSliders[n]));
+        semitoneKnobs[n].setBounds (toRectangle (oscQuad::semitoneKnobs[n]));
+        centsSliders[n].setBounds (toRectangle (oscQuad::centsSliders[n]));
     }
-    centsSliders[globalCentsSlider].setBounds (pages::bounds (oscQuad::globalCentsSlider));
-    spreadKnob.setBounds (pages::bounds (oscQuad::spreadKnob));
-    fineSpreadKnob.setBounds (pages::bounds (oscQuad::fineSpreadKnob));
+    centsSliders[globalCentsSlider].setBounds (toRectangle (oscQuad::globalCentsSlider));
+    spreadKnob.setBounds (toRectangle (oscQuad::spreadKnob));
+    fineSpreadKnob.setBounds (toRectangle (oscQuad::fineSpreadKnob));
     for (int index = 0; index < numCombos; ++index)
-        combos[(size_t) index].setBounds (pages::bounds (comboBounds[index]));
+        combos[(size_t) index].setBounds (toRectangle (comboBounds[index]));
 }

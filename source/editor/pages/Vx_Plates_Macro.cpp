@@ -65,11 +65,9 @@ void Vx_Plates_Macro::paint (juce::Graphics& g)
     orvana::editor::paintPagePicture (g, pagePicture, getLocalBounds());
 
     // "DRY" and "WET" beside the lower left and lower right of the mix dial.
-    using orvana::editor::TextMark;
-    const orvana::editor::FontSpec font { {}, mixCaptionHeight };
     for (const auto& [text, area] : { std::pair { "DRY", platesMacro::dryCaption }, std::pair { "WET", platesMacro::wetCaption } })
-        orvana::editor::paint (g, TextMark { text, font, Vx_CaptionColour, toRectangle (area),
-                                             juce::Justification::left, orvana::editor::TextFit::ellipsis });
+        orvana::editor::paint (g, orvana::editor::pages::caption (text, area, mixCaptionHeight, juce::Font::plain,
+                                                                  juce::Justification::left));
 }
 
 void Vx_Plates_Macro::resized()

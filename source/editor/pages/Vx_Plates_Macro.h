@@ -18,7 +18,6 @@ public:
 
     /** Modulation rings in the order of the plates' targets: 0 "MIX",
         1 "PLATE DECAY", 2 "METAL CUTS", 3 "PREAMP DRIVE"; another index does nothing. */
-    static constexpr int numRings = 4;
     void setModActive (int index, bool active);
     void setModValue (int index, float value);
 

@@ -32,12 +32,7 @@ Vx_Plates_Quad::Vx_Plates_Quad (juce::AudioProcessorValueTreeState& state)
     for (auto& knob : driveKnobs)
         orvana::editor::pages::addKnob (*this, knob, {}, decimals, "DRIVE");
     for (auto& button : onOffButtons)
-    {
-        addAndMakeVisible (button);
-        button.setClickingTogglesState (true);
-        button.setWantsKeyboardFocus (false);
-        button.setLookAndFeel (&onOffLook);
-    }
+        orvana::editor::pages::setupToggleButton (*this, button, {}, onOffLook, false);
 }
 
 // The members go in reverse order: attachments, switches, their look, knobs, picture.

@@ -19,7 +19,6 @@ public:
 
     /** Modulation rings: 0..3 drive of buses 1..4, 4..7 decay of buses 1..4;
         another index does nothing. */
-    static constexpr int numRings = 8;
     void setModActive (int index, bool active);
     void setModValue (int index, float value);
 

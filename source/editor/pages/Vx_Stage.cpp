@@ -165,11 +165,6 @@ void Vx_Stage::endGestures()
     }
 }
 
-void Vx_Stage::paint (juce::Graphics&)
-{
-    // The output page paints the pad; the stage itself draws nothing.
-}
-
 void Vx_Stage::resized()
 {
     for (size_t i = 0; i < grabbers.size(); ++i)

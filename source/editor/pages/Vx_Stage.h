@@ -41,7 +41,7 @@ private:
     ("pan1".."pan4") and down by its plate depth ("pdepth1".."pdepth4").
     Dragging a handle writes both parameters of its bus inside change gestures
     on both; the handles themselves move only when the output page is told the
-    new values. */
+    new values. The stage draws nothing itself: the output page paints the pad. */
 class Vx_Stage final : public juce::Component
 {
 public:
@@ -52,7 +52,6 @@ public:
     void mouseDown (const juce::MouseEvent& event) override;
     void mouseDrag (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
-    void paint (juce::Graphics& g) override;
     void resized() override;
 
     /** Bus 1..4; another bus changes nothing. The handles move at the next layout. */
