@@ -266,12 +266,12 @@ void Vx_FilterButtonLF::drawButtonBackground (juce::Graphics& g, juce::Button& b
 {
     const bool enabled = button.isEnabled();
     const juce::Image* faces[] { &faceOn, &faceOff, &faceDisabledOn, &faceDisabledOff };
-    drawnPictures.paint (g, *faces[(int) buttons::filterFace (button.getToggleState(), enabled)], buttons::filterFacePlacement());
+    windowPictures().paint (g, *faces[(int) buttons::filterFace (button.getToggleState(), enabled)], buttons::filterFacePlacement());
 
     if (enabled)
     {
         const juce::Image* glyphs[] { &glyphLP, &glyphBP, &glyphHP };
-        drawnPictures.paint (g, *glyphs[(int) buttons::filterGlyph (filterType)], buttons::filterGlyphPlacement (filterType));
+        windowPictures().paint (g, *glyphs[(int) buttons::filterGlyph (filterType)], buttons::filterGlyphPlacement (filterType));
     }
     else
     {
@@ -295,7 +295,7 @@ Vx_FilterSwitchLF::~Vx_FilterSwitchLF() = default;
 
 void Vx_FilterSwitchLF::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool, bool)
 {
-    drawnPictures.paint (g, button.getToggleState() ? pictureOn : pictureOff, buttons::filterSwitchPlacement());
+    windowPictures().paint (g, button.getToggleState() ? pictureOn : pictureOff, buttons::filterSwitchPlacement());
 }
 
 juce::Font Vx_FilterSwitchLF::getTextButtonFont (juce::TextButton&, int buttonHeight)

@@ -136,8 +136,6 @@ public:
     int filterType = 1;
 
 private:
-    orvana::editor::DrawnSizePictures drawnPictures;
-
     JUCE_DECLARE_NON_COPYABLE (Vx_FilterButtonLF)
 };
 
@@ -154,8 +152,6 @@ public:
     juce::Image pictureOn, pictureOff;
 
 private:
-    orvana::editor::DrawnSizePictures drawnPictures;
-
     JUCE_DECLARE_NON_COPYABLE (Vx_FilterSwitchLF)
 };
 

@@ -156,9 +156,9 @@ using namespace orvana::editor;
 
 namespace
 {
-void paintKnob (juce::Graphics& g, const knobs::KnobDrawing& d, const juce::Image& dial, DrawnSizePictures& pictures)
+void paintKnob (juce::Graphics& g, const knobs::KnobDrawing& d, const juce::Image& dial)
 {
-    pictures.paint (g, dial, d.dial);
+    windowPictures().paint (g, dial, d.dial);
     if (d.ring)
         paint (g, *d.ring);
     if (d.valueArc)
@@ -200,7 +200,7 @@ void Vx_OrvMediumRotaryLF::drawRotarySlider (juce::Graphics& g, int x, int y, in
                                              float start, float end, juce::Slider&)
 {
     const auto d = knobs::medium ({ x, y, width, height }, sliderPos, start, end, dialStyle, { modActive, modAmount });
-    paintKnob (g, d, d.dashedDial ? dashedDialPicture : dialPicture, drawnPictures);
+    paintKnob (g, d, d.dashedDial ? dashedDialPicture : dialPicture);
 }
 
 juce::Label* Vx_OrvMediumRotaryLF::createSliderTextBox (juce::Slider& slider)
@@ -229,7 +229,7 @@ Vx_OrvSmallRotaryLF::~Vx_OrvSmallRotaryLF() = default;
 void Vx_OrvSmallRotaryLF::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                                             float start, float end, juce::Slider& slider)
 {
-    paintKnob (g, knobs::small ({ x, y, width, height }, sliderPos, start, end, { modActive, modAmount }, slider.isEnabled()), dialPicture, drawnPictures);
+    paintKnob (g, knobs::small ({ x, y, width, height }, sliderPos, start, end, { modActive, modAmount }, slider.isEnabled()), dialPicture);
 }
 
 juce::Label* Vx_OrvSmallRotaryLF::createSliderTextBox (juce::Slider& slider)
@@ -258,5 +258,5 @@ Vx_OrvMediumRotaryBPMLF::~Vx_OrvMediumRotaryBPMLF() = default;
 void Vx_OrvMediumRotaryBPMLF::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                                                 float start, float end, juce::Slider&)
 {
-    paintKnob (g, knobs::tempo ({ x, y, width, height }, sliderPos, start, end), dialPicture, drawnPictures);
+    paintKnob (g, knobs::tempo ({ x, y, width, height }, sliderPos, start, end), dialPicture);
 }

@@ -120,8 +120,6 @@ public:
     bool modActive = false;
 
 private:
-    orvana::editor::DrawnSizePictures drawnPictures;
-
     JUCE_DECLARE_NON_COPYABLE (Vx_OrvMediumRotaryLF)
 };
 
@@ -143,8 +141,6 @@ public:
     bool modActive = false;
 
 private:
-    orvana::editor::DrawnSizePictures drawnPictures;
-
     JUCE_DECLARE_NON_COPYABLE (Vx_OrvSmallRotaryLF)
 };
 
@@ -161,7 +157,5 @@ public:
     juce::Image dialPicture;
 
 private:
-    orvana::editor::DrawnSizePictures drawnPictures;
-
     JUCE_DECLARE_NON_COPYABLE (Vx_OrvMediumRotaryBPMLF)
 };

@@ -163,10 +163,13 @@ private:
     JUCE_DECLARE_NON_COPYABLE (DrawnSizePictures)
 };
 
-/** The drawn-size copies of the window's own large pictures (the header, the
-    plates and every page), one set for all windows of the process: a repaint
-    under a knob or a plate's shade copies those pixels instead of resampling
-    the page. Held until the pictures themselves are released. */
+/** The drawn-size copies of every picture the window draws (the header, the
+    plates, the pages, and the dials, faces and icons of its looks), one set
+    for all windows of the process: a repaint under a knob or a plate's shade
+    copies those pixels instead of resampling the page, and the dozens of knobs
+    that share a dial at one size share one copy of it. Held until the pictures
+    themselves are released; nothing holds on to the set, so a look may be
+    made or dropped at any time. */
 DrawnSizePictures& windowPictures();
 
 /** The nearest whole number, halves away from zero, of a value clamped to

@@ -418,7 +418,7 @@ Vx_GranRotarySliderLF::~Vx_GranRotarySliderLF() = default;
 void Vx_GranRotarySliderLF::drawRotarySlider (juce::Graphics& g, int x, int y, int w, int h, float pos, float s, float e, juce::Slider& slider)
 {
     const auto d = sliders::grainWindowDial (areaOf (x, y, w, h), pos, s, e, slider.getValue(), { modActive, modAmount });
-    drawnPictures.paint (g, dialPicture, *d.dial);
+    windowPictures().paint (g, dialPicture, *d.dial);
     paintIf (g, d.pointer);
     paintIf (g, d.ring);
     paintAll (g, d.glyphs);
@@ -431,7 +431,7 @@ Vx_PhaseRotarySliderLF::~Vx_PhaseRotarySliderLF() = default;
 void Vx_PhaseRotarySliderLF::drawRotarySlider (juce::Graphics& g, int x, int y, int w, int h, float pos, float s, float e, juce::Slider& slider)
 {
     const auto d = sliders::phaseOffsetDial (areaOf (x, y, w, h), pos, s, e, slider.getValue(), { modActive, modAmount });
-    drawnPictures.paint (g, dialPicture, *d.dial);
+    windowPictures().paint (g, dialPicture, *d.dial);
     paintIf (g, d.pointer);
     paintIf (g, d.ring);
     paintAll (g, d.glyphs);
@@ -444,7 +444,7 @@ Vx_AMShapeRotarySliderLF::~Vx_AMShapeRotarySliderLF() = default;
 void Vx_AMShapeRotarySliderLF::drawRotarySlider (juce::Graphics& g, int x, int y, int w, int h, float pos, float s, float e, juce::Slider& slider)
 {
     const auto d = sliders::amShapeKnob (areaOf (x, y, w, h), pos, s, e, slider.getValue(), squareMode, { modActive, modAmount });
-    drawnPictures.paint (g, dialPicture, *d.dial);
+    windowPictures().paint (g, dialPicture, *d.dial);
     paintIf (g, d.valueArc);
     paintIf (g, d.pointer);
     paintIf (g, d.ring);
@@ -458,7 +458,7 @@ Vx_OscShapeRotarySliderLF::~Vx_OscShapeRotarySliderLF() = default;
 void Vx_OscShapeRotarySliderLF::drawRotarySlider (juce::Graphics& g, int x, int y, int w, int h, float pos, float s, float e, juce::Slider& slider)
 {
     const auto d = sliders::oscShapeKnob (areaOf (x, y, w, h), pos, s, e, slider.getValue(), { modActive, modAmount });
-    drawnPictures.paint (g, dialPicture, *d.dial);
+    windowPictures().paint (g, dialPicture, *d.dial);
     paintIf (g, d.disc);
     paintIf (g, d.valueArc);
     paintIf (g, d.pointer);

@@ -149,8 +149,6 @@ public:
     bool modActive = false;
 
 private:
-    orvana::editor::DrawnSizePictures drawnPictures;
-
     JUCE_DECLARE_NON_COPYABLE (Vx_GranRotarySliderLF)
 };
 
@@ -167,8 +165,6 @@ public:
     bool modActive = false;
 
 private:
-    orvana::editor::DrawnSizePictures drawnPictures;
-
     JUCE_DECLARE_NON_COPYABLE (Vx_PhaseRotarySliderLF)
 };
 
@@ -186,8 +182,6 @@ public:
     bool modActive = false;
 
 private:
-    orvana::editor::DrawnSizePictures drawnPictures;
-
     JUCE_DECLARE_NON_COPYABLE (Vx_AMShapeRotarySliderLF)
 };
 
@@ -204,8 +198,6 @@ public:
     bool modActive = false;
 
 private:
-    orvana::editor::DrawnSizePictures drawnPictures;
-
     JUCE_DECLARE_NON_COPYABLE (Vx_OscShapeRotarySliderLF)
 };
 

@@ -82,10 +82,10 @@ void Vx_ArrowButtonLF::drawButtonText (juce::Graphics& g, juce::TextButton& butt
 namespace
 {
 // The save and delete buttons: the icon, then the outline over it.
-void paintIconButton (juce::Graphics& g, const juce::Button& button, editor::DrawnSizePictures& drawn,
-                      const juce::Image& icon, const presets::looks::PictureMark& placement)
+void paintIconButton (juce::Graphics& g, const juce::Button& button, const juce::Image& icon,
+                      const presets::looks::PictureMark& placement)
 {
-    drawn.paint (g, icon, placement);
+    editor::windowPictures().paint (g, icon, placement);
     const bool down = button.getState() == juce::Button::buttonDown;
     editor::paint (g, presets::looks::iconButtonOutline (button.getWidth(), button.getHeight(), down));
 }
@@ -96,7 +96,7 @@ Vx_SaveButtonLF::~Vx_SaveButtonLF() = default;
 
 void Vx_SaveButtonLF::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool, bool)
 {
-    paintIconButton (g, button, drawnIcon, icon, presets::looks::saveIconPlacement());
+    paintIconButton (g, button, icon, presets::looks::saveIconPlacement());
 }
 
 Vx_DeleteButtonLF::Vx_DeleteButtonLF() : icon (editor::pictures::get ("delete_icon_png")) {}
@@ -104,5 +104,5 @@ Vx_DeleteButtonLF::~Vx_DeleteButtonLF() = default;
 
 void Vx_DeleteButtonLF::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool, bool)
 {
-    paintIconButton (g, button, drawnIcon, icon, presets::looks::deleteIconPlacement());
+    paintIconButton (g, button, icon, presets::looks::deleteIconPlacement());
 }

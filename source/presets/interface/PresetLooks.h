@@ -77,9 +77,6 @@ public:
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour&, bool, bool) override;
 
     juce::Image icon;
-
-private:
-    orvana::editor::DrawnSizePictures drawnIcon;
 };
 
 /** The delete button: the waste-bin icon in a rounded outline. */
@@ -92,7 +89,4 @@ public:
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour&, bool, bool) override;
 
     juce::Image icon;
-
-private:
-    orvana::editor::DrawnSizePictures drawnIcon;
 };
