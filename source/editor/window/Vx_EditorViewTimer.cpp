@@ -183,16 +183,16 @@ void Vx_EditorView::refreshAfterRestore()
 // The sound stage's handles follow "pan1".."pan4" and "pdepth1".."pdepth4": a
 // value that differs from the one last pushed (lastPan, lastDepth) moves its
 // handle; an equal one (or one that is not a number) pushes nothing. The values
-// are the parameters' own: their copies in the state tree are refreshed by the
-// framework only every 20 to 500 ms, and automation is to move a handle on the
-// next tick.
+// are the parameters' own (read through the processor's cache of their atomics,
+// fetched once): their copies in the state tree are refreshed by the framework
+// only every 20 to 500 ms, and automation is to move a handle on the next tick.
 void Vx_EditorView::mirrorSoundStage()
 {
-    auto mirror = [this] (const juce::String (&ids)[4], std::array<float, 4>& last, void (Vx_Output::*push) (float, int))
+    auto mirror = [this] (std::atomic<float>* const (&values)[4], std::array<float, 4>& last, void (Vx_Output::*push) (float, int))
     {
         for (int n = 1; n <= 4; ++n)
         {
-            const float value = valueTreeState.getRawParameterValue (ids[n - 1])->load();
+            const float value = values[n - 1]->load();
             auto& pushed = last[(size_t) (n - 1)];
             if (value < pushed || value > pushed)
             {
@@ -201,8 +201,9 @@ void Vx_EditorView::mirrorSoundStage()
             }
         }
     };
-    mirror (ParameterIds::pan, lastPan, &Vx_Output::setPan);
-    mirror (ParameterIds::pdepth, lastDepth, &Vx_Output::setDepth);
+    const auto& cache = audioProcessor.getParameterCache();
+    mirror (cache.pan, lastPan, &Vx_Output::setPan);
+    mirror (cache.pdepth, lastDepth, &Vx_Output::setDepth);
 }
 
 void Vx_EditorView::updatePitchReadouts()
