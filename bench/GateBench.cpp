@@ -178,5 +178,7 @@ void BM_GateHeavyPatch (benchmark::State& state)
 
 BENCHMARK (BM_GateOpenToFirstPaint)->Arg (100)->Arg (150)->ArgName ("scale")->Unit (benchmark::kMillisecond)->Iterations (20);
 BENCHMARK (BM_GateTickBusy)->ArgsProduct ({ { 100, 150 }, { 0, 1 } })->ArgNames ({ "scale", "matrix" })->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_GateTickIdle)->Arg (100)->Arg (150)->ArgName ("scale")->Unit (benchmark::kMicrosecond);
+// A fixed count: the audio between ticks is untimed, and an idle tick is so
+// short that the library would otherwise render minutes of it.
+BENCHMARK (BM_GateTickIdle)->Arg (100)->Arg (150)->ArgName ("scale")->Unit (benchmark::kMicrosecond)->Iterations (2000);
 BENCHMARK (BM_GateHeavyPatch)->Arg (0)->Arg (1)->ArgName ("window")->Unit (benchmark::kMicrosecond);
