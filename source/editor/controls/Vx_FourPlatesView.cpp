@@ -21,7 +21,7 @@ constexpr float settledShade = 0.005f;
 // (its filters' last bits) lets the shades settle instead of redrawing them.
 constexpr float invisibleLevel = 1.0f / 255.0f;
 
-juce::Rectangle<int> boundsOf (const orvana::editor::Rect& r) { return { r.x, r.y, r.width, r.height }; }
+using orvana::editor::toRectangle;
 } // namespace
 
 Vx_FourPlatesView::Vx_FourPlatesView()
@@ -90,6 +90,6 @@ void Vx_FourPlatesView::paint (juce::Graphics& g)
             continue;
         g.setColour (shadeColour (alpha));
         for (const auto& r : layout::plateShades[i])
-            g.fillRect (boundsOf (r));
+            g.fillRect (toRectangle (r));
     }
 }

@@ -15,7 +15,7 @@ namespace view = orvana::editor::layout::view;
 
 namespace
 {
-juce::Rectangle<int> boundsOf (const orvana::editor::Rect& r) { return { r.x, r.y, r.width, r.height }; }
+using orvana::editor::toRectangle;
 
 // Group ids of the radio groups.
 constexpr int oscTabGroup = 1001, amTabGroup = 1003, granTabGroup = 1004, platesTabGroup = 1005;
@@ -211,43 +211,43 @@ void Vx_EditorView::setupTabButton (juce::Button& button, int groupId)
 //==============================================================================
 void Vx_EditorView::resized()
 {
-    modMatrixWindow.setBounds (boundsOf (view::modMatrixWindow));
-    modMatrixButton.setBounds (boundsOf (view::modMatrixButton));
-    sidechainButton.setBounds (boundsOf (view::sidechainButton));
-    quadOutputButton.setBounds (boundsOf (view::quadOutputButton));
-    infoButton.setBounds (boundsOf (view::infoButton));
-    infoWindow.setBounds (boundsOf (view::infoWindow));
-    fourPlatesView.setBounds (boundsOf (view::fourPlatesView));
+    modMatrixWindow.setBounds (toRectangle (view::modMatrixWindow));
+    modMatrixButton.setBounds (toRectangle (view::modMatrixButton));
+    sidechainButton.setBounds (toRectangle (view::sidechainButton));
+    quadOutputButton.setBounds (toRectangle (view::quadOutputButton));
+    infoButton.setBounds (toRectangle (view::infoButton));
+    infoWindow.setBounds (toRectangle (view::infoWindow));
+    fourPlatesView.setBounds (toRectangle (view::fourPlatesView));
     for (size_t i = 0; i < filterViews.size(); ++i)
-        filterViews[i].setBounds (boundsOf (view::filterViews[i]));
+        filterViews[i].setBounds (toRectangle (view::filterViews[i]));
     for (size_t i = 0; i < pitchReadouts.size(); ++i)
-        pitchReadouts[i].setBounds (boundsOf (view::pitchReadouts[i]));
+        pitchReadouts[i].setBounds (toRectangle (view::pitchReadouts[i]));
     for (auto* page : { (juce::Component*) &oscMacroPage, (juce::Component*) &oscQuadPage,
                         (juce::Component*) &oscAudioPage })
-        page->setBounds (boundsOf (view::oscPages));
-    oscMainTab.setBounds (boundsOf (view::oscMainTab));
-    oscQuadTab.setBounds (boundsOf (view::oscQuadTab));
+        page->setBounds (toRectangle (view::oscPages));
+    oscMainTab.setBounds (toRectangle (view::oscMainTab));
+    oscQuadTab.setBounds (toRectangle (view::oscQuadTab));
     for (size_t k = 0; k < modeButtons.size(); ++k)
-        modeButtons[k].setBounds (boundsOf (view::modeButtons[k]));
-    mixerPage.setBounds (boundsOf (view::mixerPage));
-    amMacroPage.setBounds (boundsOf (view::amPages));
-    amQuadPage.setBounds (boundsOf (view::amPages));
-    amMacroTab.setBounds (boundsOf (view::amMacroTab));
-    amQuadTab.setBounds (boundsOf (view::amQuadTab));
-    granMacroPage.setBounds (boundsOf (view::granPages));
-    granQuadPage.setBounds (boundsOf (view::granPages));
-    granMacroTab.setBounds (boundsOf (view::granMacroTab));
-    granQuadTab.setBounds (boundsOf (view::granQuadTab));
-    platesMacroPage.setBounds (boundsOf (view::platesPages));
-    platesQuadPage.setBounds (boundsOf (view::platesPages));
-    platesMacroTab.setBounds (boundsOf (view::platesMacroTab));
-    platesQuadTab.setBounds (boundsOf (view::platesQuadTab));
-    outputPage.setBounds (boundsOf (view::outputPage));
-    presetsControl.setBounds (boundsOf (view::presetsControl));
-    presetsTable.setBounds (boundsOf (view::presetsTable));
-    presetsDialog.setBounds (boundsOf (view::presetsDialog));
+        modeButtons[k].setBounds (toRectangle (view::modeButtons[k]));
+    mixerPage.setBounds (toRectangle (view::mixerPage));
+    amMacroPage.setBounds (toRectangle (view::amPages));
+    amQuadPage.setBounds (toRectangle (view::amPages));
+    amMacroTab.setBounds (toRectangle (view::amMacroTab));
+    amQuadTab.setBounds (toRectangle (view::amQuadTab));
+    granMacroPage.setBounds (toRectangle (view::granPages));
+    granQuadPage.setBounds (toRectangle (view::granPages));
+    granMacroTab.setBounds (toRectangle (view::granMacroTab));
+    granQuadTab.setBounds (toRectangle (view::granQuadTab));
+    platesMacroPage.setBounds (toRectangle (view::platesPages));
+    platesQuadPage.setBounds (toRectangle (view::platesPages));
+    platesMacroTab.setBounds (toRectangle (view::platesMacroTab));
+    platesQuadTab.setBounds (toRectangle (view::platesQuadTab));
+    outputPage.setBounds (toRectangle (view::outputPage));
+    presetsControl.setBounds (toRectangle (view::presetsControl));
+    presetsTable.setBounds (toRectangle (view::presetsTable));
+    presetsDialog.setBounds (toRectangle (view::presetsDialog));
     for (size_t i = 0; i < gainLamps.size(); ++i)
-        gainLamps[i].setBounds (boundsOf (view::gainLamp ((int) i)));
+        gainLamps[i].setBounds (toRectangle (view::gainLamp ((int) i)));
 }
 
 void Vx_EditorView::paint (juce::Graphics& g)
@@ -259,12 +259,12 @@ void Vx_EditorView::paint (juce::Graphics& g)
 
     g.setColour (orvana::editor::grey (headerPanelGrey));
     for (const auto& panel : view::headerPanels)
-        g.fillRoundedRectangle (boundsOf (panel).toFloat(), headerPanelCorner);
+        g.fillRoundedRectangle (toRectangle (panel).toFloat(), headerPanelCorner);
 
     const bool master = audioProcessor.getReadouts().tuningMasterPresent.load();
     g.setColour (master ? orvana::editor::colours::lampLit : orvana::editor::colours::tuningAbsent);
     g.setFont (orvana::editor::fonts::standard (tuningLabelHeight));
-    g.drawText ("MTS-ESP", boundsOf (view::tuningLabel), juce::Justification::left, true);
+    g.drawText ("MTS-ESP", toRectangle (view::tuningLabel), juce::Justification::left, true);
 }
 
 //==============================================================================
