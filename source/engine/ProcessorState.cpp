@@ -3,8 +3,10 @@
 #include "engine/OrvanaAudioProcessor.h"
 
 #include "parameters/ParameterIds.h"
+#include "parameters/StateText.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -31,6 +33,31 @@ std::optional<float> storedNumber (const juce::var& v)
     if (! std::isfinite (d))
         return std::nullopt;
     return static_cast<float> (d);
+}
+
+// The state tree from the framework's state block ("VC2!", the text's length,
+// the text, a zero byte), read as the framework reads it (a length beyond
+// the data is cut to the data, the text ends at a zero byte) but checked
+// before its parser sees the text: null for anything that is not a whole
+// state of a safe shape and size.
+std::unique_ptr<juce::XmlElement> readStateBlock (const void* data, int sizeInBytes)
+{
+    constexpr juce::uint32 magic = 0x21324356;
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magic)
+        return nullptr;
+    const auto length = (juce::int32) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    if (length <= 0)
+        return nullptr;
+
+    const auto* text = static_cast<const char*> (data) + 8;
+    auto size = (std::size_t) juce::jmin (sizeInBytes - 8, length);
+    if (const auto* zero = static_cast<const char*> (std::memchr (text, 0, size)))
+        size = (std::size_t) (zero - text);
+    if (size > orvana::maximumStateTextBytes)
+        return nullptr;
+
+    const auto checked = orvana::stateTextFromBytes (text, size);
+    return checked ? orvana::parseStateText (*checked) : nullptr;
 }
 } // namespace
 
@@ -86,11 +113,13 @@ juce::ValueTree OrvanaAudioProcessor::makeRestorableTree (const juce::XmlElement
 
 void OrvanaAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data != nullptr && sizeInBytes > 0)
-        if (auto xml = getXmlFromBinary (data, sizeInBytes))
-            if (xml->getTagName().equalsIgnoreCase (StateIds::stateType.toString()))
-                replaceStateTree (makeRestorableTree (*xml));
+    // A refused block changes nothing: no parameter, setting or voice, and
+    // the window is not told of a restore.
+    const auto xml = readStateBlock (data, sizeInBytes);
+    if (xml == nullptr)
+        return;
 
+    replaceStateTree (makeRestorableTree (*xml));
     if (! notPrepared)
         applyAllParameters();
     readouts.publish (readouts.stateLoaded, true);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "parameters/StateText.h"
+#include "support/AllocationCounter.h"
 #include "support/ParameterFixture.h"
 #include "support/ProcessorHarness.h"
 
@@ -118,20 +120,52 @@ TEST (SavedState, EveryParameterAndSettingSurvivesSavedUnpreparedRestoredPrepare
     EXPECT_EQ (stateText (source), stateText (target));
 }
 
-TEST (SavedState, RejectedBlocksChangeNothingButStillRaiseTheFlag)
+// What a host may hand over from a damaged or crafted project: each is
+// refused before the framework's parser sees it, and a refusal changes nothing,
+// not even the window's notice of a restore.
+TEST (SavedState, RefusedBlocksChangeNothing)
 {
     OrvanaAudioProcessor reference;
     const auto valid = saveState (reference);
     const juce::String validText (juce::CharPointer_UTF8 (static_cast<const char*> (valid.getData()) + 8),
                                   valid.getSize() - 9);
+    const auto validBytes = validText.getNumBytesAsUTF8();
 
     auto withMagic = [&] (juce::uint32 magic)
     {
         auto b = valid;
-        juce::ByteOrder::littleEndianInt (b.getData());
         static_cast<juce::uint32*> (b.getData())[0] = juce::ByteOrder::swapIfBigEndian (magic);
         return b;
     };
+    auto whole = [] (const juce::String& text) { return blockFromText (text, (int) text.getNumBytesAsUTF8()); };
+    // The state with `inner` as the content of its root.
+    auto stateWith = [] (const juce::String& inner)
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <APVTSOrvanapluginin presetname=\"Crafted\">" + inner
+               + "</APVTSOrvanapluginin>";
+    };
+    auto nested = [] (int depth)
+    {
+        return juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth);
+    };
+    auto rawBlock = [&] (const char* bytes, size_t size, int lengthField)
+    {
+        juce::MemoryBlock b;
+        juce::MemoryOutputStream out (b, false);
+        out.writeInt (0x21324356);
+        out.writeInt (lengthField);
+        out.write (bytes, size);
+        return b;
+    };
+
+    juce::String manyAttributes;
+    for (int i = 0; i < orvana::maximumStateAttributes; ++i)
+        manyAttributes << " a" << i << "=\"\"";
+    // A valid state but for one byte that is no UTF-8, and one whose text is
+    // cut inside a letter's bytes where the data ends.
+    std::string invalidUtf8 = validText.toStdString();
+    invalidUtf8.insert (invalidUtf8.find ("presetname=\"") + 12, "\xff");
+    const std::string cutLetter = "<APVTSOrvanapluginin presetname=\"\xc3";
 
     struct Case { const char* what; juce::MemoryBlock block; };
     std::vector<Case> cases;
@@ -140,11 +174,38 @@ TEST (SavedState, RejectedBlocksChangeNothingButStillRaiseTheFlag)
     cases.push_back ({ "another magic", withMagic (0x21324357) });
     cases.push_back ({ "length 0", blockFromText (validText, 0) });
     cases.push_back ({ "negative length", blockFromText (validText, -5) });
+    cases.push_back ({ "length shorter than the text", blockFromText (validText, (int) validBytes - 30) });
     cases.push_back ({ "length beyond the data, text cut short",
-                       blockFromText (validText.substring (0, validText.length() / 2), validText.getNumBytesAsUTF8() * 2) });
+                       blockFromText (validText.substring (0, validText.length() / 2), (int) validBytes * 2) });
+    cases.push_back ({ "length beyond the data, data cut inside a letter",
+                       rawBlock (cutLetter.data(), cutLetter.size(), 1000) });
     cases.push_back ({ "text that is not XML", blockFromText ("not xml at all", 14) });
-    cases.push_back ({ "another root tag", blockFromText (validText.replace ("APVTSOrvanapluginin", "SomethingElse"),
-                                                          validText.getNumBytesAsUTF8()) });
+    cases.push_back ({ "another root tag", whole (validText.replace ("APVTSOrvanapluginin", "SomethingElse")) });
+    cases.push_back ({ "bytes that are not UTF-8", rawBlock (invalidUtf8.data(), invalidUtf8.size(), (int) invalidUtf8.size()) });
+    cases.push_back ({ "a zero byte inside the text", [&]
+                       {
+                           auto b = valid;
+                           static_cast<char*> (b.getData())[8 + validBytes / 2] = 0;
+                           return b;
+                       }() });
+    cases.push_back ({ "40000 levels (about 300 KB)", whole (stateWith (nested (40000))) });
+    cases.push_back ({ "17 levels", whole (stateWith (nested (16))) });
+    cases.push_back ({ "document type reading a file",
+                       whole ("<!DOCTYPE APVTSOrvanapluginin SYSTEM \"/etc/passwd\">"
+                              + stateWith ("").replace ("presetname=\"Crafted\"", "presetname=\"&x;\"")) });
+    cases.push_back ({ "document type with entities in entities",
+                       whole ("<?xml version=\"1.0\"?><!DOCTYPE APVTSOrvanapluginin [<!ENTITY a \"aaaaaaaaaa\">"
+                              "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]>"
+                              + stateWith ("").replace ("presetname=\"Crafted\"", "presetname=\"&c;\"")) });
+    cases.push_back ({ "unknown entity", whole (stateWith ("").replace ("Crafted", "&crafted;")) });
+    cases.push_back ({ "processing instruction in the content (the parser would loop)",
+                       whole (stateWith ("<?pi x?>text")) });
+    cases.push_back ({ "more attributes than a state has room for", whole (stateWith ("<PARAM" + manyAttributes + "/>")) });
+    cases.push_back ({ "more elements than a state has room for",
+                       whole (stateWith (juce::String::repeatedString ("<PARAM/>", orvana::maximumStateElements))) });
+    cases.push_back ({ "text beyond the size limit",
+                       whole (validText.replace ("typetag=\"Default\"",
+                                                 "typetag=\"" + juce::String::repeatedString ("x", (int) orvana::maximumStateTextBytes) + "\"")) });
 
     for (auto& c : cases)
     {
@@ -152,12 +213,107 @@ TEST (SavedState, RejectedBlocksChangeNothingButStillRaiseTheFlag)
         OrvanaAudioProcessor p;
         p.prepareToPlay (44100.0, 128);
         setParameter (p, ParameterIds::attack, 500.0f);
+        p.getValueTreeState().state.setProperty (StateIds::presetname, "As It Was", nullptr);
         const auto before = stateText (p);
         p.setStateInformation (c.block.getData(), (int) c.block.getSize());
         EXPECT_EQ (stateText (p), before);
-        EXPECT_TRUE (p.takeStateLoadedFlag());
+        EXPECT_FLOAT_EQ (getParameter (p, ParameterIds::attack), 500.0f);
         EXPECT_FALSE (p.takeStateLoadedFlag());
     }
+}
+
+// The framework's parser recurses once per level: a host that restores
+// projects on a thread with a small stack is brought down by far fewer levels
+// than the main thread's stack takes. The restore there still takes a whole
+// state and refuses a deep one.
+TEST (SavedState, DeepStateIsRefusedOnASmallStack)
+{
+    OrvanaAudioProcessor source;
+    setParameter (source, ParameterIds::attack, 321.0f);
+    const auto valid = saveState (source);
+    const auto deepText = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <APVTSOrvanapluginin>"
+                          + juce::String::repeatedString ("<a>", 3000) + juce::String::repeatedString ("</a>", 3000)
+                          + "</APVTSOrvanapluginin>";
+    const auto deep = blockFromText (deepText, (int) deepText.getNumBytesAsUTF8());
+
+    OrvanaAudioProcessor p;
+    struct Restorer : juce::Thread
+    {
+        Restorer (OrvanaAudioProcessor& pr, const juce::MemoryBlock& a, const juce::MemoryBlock& b)
+            : juce::Thread ("restore", 128 * 1024), processor (pr), first (a), second (b) {}
+        void run() override
+        {
+            processor.setStateInformation (first.getData(), (int) first.getSize());
+            afterFirst = getParameter (processor, ParameterIds::attack);
+            processor.setStateInformation (second.getData(), (int) second.getSize());
+        }
+        OrvanaAudioProcessor& processor;
+        const juce::MemoryBlock &first, &second;
+        float afterFirst = 0.0f;
+    } restorer (p, deep, valid);
+
+    ASSERT_TRUE (restorer.startThread());
+    ASSERT_TRUE (restorer.waitForThreadToExit (20000));
+    EXPECT_FLOAT_EQ (restorer.afterFirst, 10.0f);
+    EXPECT_FLOAT_EQ (getParameter (p, ParameterIds::attack), 321.0f);
+}
+
+// A refused block reaches neither the engine nor the audio thread: a playing
+// instance goes on sample for sample as its twin that got nothing, with its
+// ramps mid-way and an "mpemode" automated without a window not taken over,
+// and its blocks allocate nothing.
+TEST (SavedState, RefusedBlockLeavesTheSoundAsItWas)
+{
+    struct Playing
+    {
+        OrvanaAudioProcessor p;
+        juce::AudioBuffer<float> buffer { 2, 128 };
+        Playing()
+        {
+            p.prepareToPlay (48000.0, 128);
+            juce::MidiBuffer midi;
+            midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+            p.processBlock (buffer, midi);
+        }
+        void block()
+        {
+            juce::MidiBuffer none;
+            buffer.clear();
+            p.processBlock (buffer, none);
+        }
+    } refused, untouched;
+
+    for (auto* x : { &refused, &untouched })
+    {
+        for (int n = 0; n < 20; ++n)
+            x->block();
+        setParameter (x->p, ParameterIds::trim, 0.2f);
+        setParameter (x->p, ParameterIds::platedrywet, 80.0f);
+        setParameter (x->p, ParameterIds::mpemode, 1.0f);
+        x->block();
+    }
+
+    const juce::String foreign ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <SomethingElse presetname=\"x\"/>");
+    const auto block = blockFromText (foreign, (int) foreign.getNumBytesAsUTF8());
+    refused.p.setStateInformation (block.getData(), (int) block.getSize());
+
+    for (int n = 0; n < 40; ++n)
+    {
+        {
+            ScopedAllocationCheck check;
+            refused.block();
+            if (AllocationCounter::isAvailable())
+            {
+                ASSERT_EQ (check.allocations(), 0u) << n;
+            }
+        }
+        untouched.block();
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 128; ++i)
+                ASSERT_EQ (refused.buffer.getSample (ch, i), untouched.buffer.getSample (ch, i)) << n << " " << i;
+    }
+    EXPECT_FALSE (refused.p.getVoiceEngine().isMpeMode());
+    EXPECT_GT (untouched.buffer.getMagnitude (0, 0, 128), 0.0f);
 }
 
 TEST (SavedState, AcceptedVariants)

@@ -11,9 +11,6 @@ namespace orvana::presets
     skips them and the load refuses them. */
 inline constexpr juce::int64 maximumPresetFileBytes = 1 << 20;
 
-/** Deepest element nesting a preset may have (it has two levels). */
-inline constexpr int maximumPresetNesting = 16;
-
 /** The text of a preset file for a state tree's XML, byte for byte: the
     framework's writer with its default format (declaration, an empty line,
     attributes wrapped after 60 columns, children indented by 2, CR LF). */
@@ -25,32 +22,13 @@ juce::String presetFileText (const juce::XmlElement& state);
     now holds the text. */
 bool writePresetFile (const juce::File& file, const juce::String& text);
 
-/** How a text stands against the framework's XML parser. */
-enum class XmlShape
-{
-    fine,      // the parser can take it (as far as was asked)
-    cut,       // the text ends before what was asked is complete
-    refused    // something the parser could take wrongly or too deeply
-};
-
-/** Walks a text the way the framework's XML parser will and refuses what could
-    make it read another file, expand entities, skip text or recurse deeply: a
-    document type, a processing instruction after the prolog, unknown or
-    malformed entities, a '<' inside a tag, anything but name="value" between a
-    tag's name and its end, and nesting deeper than maximumPresetNesting.
-    With rootStartTagOnly it stops after the root element's start tag. */
-XmlShape checkXmlShape (const juce::String& text, bool rootStartTagOnly);
-
 /** The file's bytes as text: only a file (not a folder) of at most maxBytes, valid
     UTF-8 (a UTF-8 byte-order mark is dropped) and free of zero bytes. */
 std::optional<juce::String> readPresetText (const juce::File& file, juce::int64 maxBytes = maximumPresetFileBytes);
 
-/** True when a root tag is the state type, compared without regard to case as
-    the host-state restore compares it. */
-bool isStateTypeTag (const juce::String& tagName);
-
 /** Reads and checks a whole preset file: within the size limit, well-formed,
-    of a safe shape, with the state type as its root tag. Null otherwise. */
+    of a safe shape (parameters/StateText.h), with the state type as its root
+    tag. Null otherwise. */
 std::unique_ptr<juce::XmlElement> readPresetFile (const juce::File& file);
 
 /** The text of the root element's "typetag" attribute, read from the start of

@@ -1,5 +1,5 @@
-// The preset file as written (byte for byte) and as read, and the shape check
-// that stands between a file and the framework's parser.
+// The preset file as written (byte for byte) and as read (its shape is
+// checked by the state's own checks, tests/plugin/StateTextTest.cpp).
 
 #include <gtest/gtest.h>
 
@@ -129,51 +129,6 @@ TEST (PresetFormat, TypeTagAndNameWithMarkupAndLettersRoundTrip)
     ASSERT_TRUE (presets::loadPreset (q, file, name));
     EXPECT_EQ (setting (q, StateIds::typetag), tag);
     EXPECT_EQ (setting (q, StateIds::presetname), name);
-}
-
-TEST (PresetFormat, ShapeCheckLetsPresetsThroughAndStopsWhatTheParserTakesBadly)
-{
-    OrvanaAudioProcessor p;
-    const auto preset = presets::presetFileText (*p.getValueTreeState().copyState().createXml());
-    EXPECT_EQ (presets::checkXmlShape (preset, false), presets::XmlShape::fine);
-    EXPECT_EQ (presets::checkXmlShape (preset, true), presets::XmlShape::fine);
-
-    auto nested = [] (int depth)
-    {
-        return juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth);
-    };
-
-    struct Case { const char* what; juce::String text; presets::XmlShape whole, startTag; };
-    using S = presets::XmlShape;
-    const std::vector<Case> cases {
-        { "plain", "<r a=\"1\" b='2'><c x=\"&amp;&#10;&#x41;\"/>text &lt; <!-- c --></r>", S::fine, S::fine },
-        { "declaration and comment first", "<?xml version=\"1.0\"?>\r\n<!-- hi --><r/>", S::fine, S::fine },
-        { "CDATA", "<r><![CDATA[ <not> & tags ]]></r>", S::fine, S::fine },
-        { "16 levels", nested (16), S::fine, S::fine },
-        { "17 levels", nested (17), S::refused, S::fine },
-        { "200000 levels", nested (200000), S::refused, S::fine },
-        { "document type", "<!DOCTYPE r SYSTEM \"/etc/passwd\"><r a=\"&x;\"/>", S::refused, S::refused },
-        { "unknown entity", "<r a=\"&x;\"/>", S::refused, S::refused },
-        { "entity running past the quote", "<r a=\"&x\" b=\"; c\"><r><r></r></r></r>", S::refused, S::refused },
-        { "character zero", "<r a=\"&#0;\"/>", S::refused, S::refused },
-        { "character beyond Unicode", "<r a=\"&#x110000;\"/>", S::refused, S::refused },
-        { "too many digits", "<r a=\"&#0000000000065;\"/>", S::refused, S::refused },
-        { "instruction in content (the parser would loop)", "<r><?pi x?>text</r>", S::refused, S::fine },
-        { "comment inside a tag", "<r <!-- x --> a=\"1\"/>", S::refused, S::refused },
-        { "value without quotes", "<r a=b \"><r><r>\"/>", S::refused, S::refused },
-        { "blank before the name", "< r/>", S::refused, S::refused },
-        { "text only", "just text", S::refused, S::refused },
-        { "empty", "", S::cut, S::cut },
-        { "cut in the start tag", "<r a=\"1", S::cut, S::cut },
-        { "cut in an entity", "<r a=\"&am", S::cut, S::cut },
-        { "cut in the content", "<r a=\"1\"><c/>", S::cut, S::fine },
-        { "close tag without end", "<r></r", S::cut, S::fine },
-    };
-    for (const auto& c : cases)
-    {
-        EXPECT_EQ (presets::checkXmlShape (c.text, false), c.whole) << c.what;
-        EXPECT_EQ (presets::checkXmlShape (c.text, true), c.startTag) << c.what;
-    }
 }
 
 TEST (PresetFormat, ReadRefusesWhatIsNotAPresetOfThisInstrument)
