@@ -22,8 +22,6 @@ OrvanaAudioProcessorEditor::OrvanaAudioProcessorEditor (OrvanaAudioProcessor& p,
                                                         juce::AudioProcessorValueTreeState& state)
     : juce::AudioProcessorEditor (p), audioProcessor (p), valueTreeState (state), view (p, state)
 {
-    setLookAndFeel (&look);
-
     addAndMakeVisible (view);
     view.setOpaque (true);
     view.setupComponents();
@@ -51,7 +49,6 @@ OrvanaAudioProcessorEditor::~OrvanaAudioProcessorEditor()
     valueTreeState.state.removeListener (this);
     for (const auto* id : listenedParameters)
         valueTreeState.removeParameterListener (*id, this);
-    setLookAndFeel (nullptr);
 }
 
 void OrvanaAudioProcessorEditor::paint (juce::Graphics& g)

@@ -32,8 +32,10 @@ private:
     juce::AudioProcessorValueTreeState& valueTreeState;
     // The message thread, known without asking the framework (which locks to answer).
     const juce::Thread::ThreadID messageThread = juce::Thread::getCurrentThreadId();
-    // Declared before the view, so that it outlives every component using it.
-    orvana::editor::EditorLook look;
+    // The windows' default look, in which the view and everything the
+    // framework draws for it find their typeface and greys. Declared before
+    // the view, so that it outlives every component using it.
+    orvana::editor::DefaultLookLease defaultLook;
     Vx_EditorView view;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvanaAudioProcessorEditor)

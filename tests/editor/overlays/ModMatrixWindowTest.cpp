@@ -16,7 +16,6 @@
 
 namespace matrix = orvana::editor::matrix;
 namespace matrixLayout = orvana::editor::layout::modMatrix;
-using orvana::editor::toRectangle;
 using orvana::test::centreOf;
 using orvana::test::clickAt;
 using orvana::test::dispatchPendingMessages;
@@ -24,6 +23,10 @@ using orvana::test::ScopedRepaintSpy;
 
 namespace
 {
+// The left edge of each source column's cells, as the design gives them.
+constexpr int designCellX[19] { 100, 143, 186, 229, 272, 315, 358, 401, 447, 491, 534,
+                                580, 623, 666, 709, 755, 798, 841, 884 };
+
 const juce::Colour accent { 0xffd5dff6 };
 const juce::Colour background { 0xff0d0d0e };
 
@@ -341,7 +344,7 @@ TEST (ModMatrixWindow, DepthCellsReturnToZeroOnADoubleClickOrAnAltClick)
         orvana::test::setParameter (f.processor, c.id, 40.0f);
         auto& cell = f.window.getDepthCell (c.row, c.column);
         EXPECT_EQ (cell.getValue(), 40.0);
-        EXPECT_EQ (cell.getBounds(), toRectangle (matrixLayout::depthCell (c.row, c.column)));
+        EXPECT_EQ (cell.getBounds(), juce::Rectangle<int> (designCellX[c.column], 70 + 25 * c.row, 42, 22));
 
         ParameterWatch watch (*f.processor.getValueTreeState().getParameter (c.id));
         const juce::Point<float> middle (21.0f, 11.0f);
@@ -370,16 +373,17 @@ TEST (ModMatrixWindow, DepthCellsReturnToZeroOnADoubleClickOrAnAltClick)
 
 TEST (ModMatrixWindow, ControlsSitWhereTheLayoutSaysAndFollowTheirParameters)
 {
+    // The design's own figures, not the layout table the window reads.
     MatrixFixture f;
     for (int r = 0; r < 10; ++r)
-        EXPECT_EQ (f.window.getTargetCombo (r).getBounds(), toRectangle (matrixLayout::targetCombo (r)));
+        EXPECT_EQ (f.window.getTargetCombo (r).getBounds(), juce::Rectangle<int> (1, 70 + 25 * r, 95, 22));
     for (int i = 0; i < 8; ++i)
     {
-        EXPECT_EQ (f.window.getSyncButton (i).getBounds(), toRectangle (matrixLayout::syncButton (i)));
-        EXPECT_EQ (f.window.getPhaseKnob (i).getBounds(), toRectangle (matrixLayout::phaseKnob (i)));
-        EXPECT_EQ (f.window.getShapeKnob (i).getBounds(), toRectangle (matrixLayout::shapeKnob (i)));
+        EXPECT_EQ (f.window.getSyncButton (i).getBounds(), juce::Rectangle<int> (980, 41 + 40 * i, 30, 20));
+        EXPECT_EQ (f.window.getPhaseKnob (i).getBounds(), juce::Rectangle<int> (1080, 32 + 40 * i, 40, 40));
+        EXPECT_EQ (f.window.getShapeKnob (i).getBounds(), juce::Rectangle<int> (1135, 32 + 40 * i, 40, 40));
     }
-    EXPECT_EQ (f.window.getMpeModeButton().getBounds(), toRectangle (matrixLayout::mpeModeButton));
+    EXPECT_EQ (f.window.getMpeModeButton().getBounds(), juce::Rectangle<int> (804, 34, 65, 16));
     EXPECT_EQ (f.window.getMpeModeButton().getButtonText(), "MPE mode");
     EXPECT_EQ (f.window.getSyncButton (0).getButtonText(), "sync");
 
@@ -428,7 +432,7 @@ TEST (ModMatrixWindow, TheWindowWithTheOverlayOpen)
 
         clickAt (v, centreOf (orvana::editor::layout::view::modMatrixButton));
         ASSERT_TRUE (v.getModMatrixWindow().isVisible());
-        EXPECT_EQ (v.getModMatrixWindow().getBounds(), toRectangle (orvana::editor::layout::view::modMatrixWindow));
+        EXPECT_EQ (v.getModMatrixWindow().getBounds(), juce::Rectangle<int> (5, 340, 1180, 360));
 
         // Something sounds: the next tick fills the meters.
         auto& readouts = orvana::test::writableReadouts (p);

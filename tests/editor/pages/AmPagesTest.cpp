@@ -385,25 +385,47 @@ TEST (AmPages, PhaseRefreshNeverOutlivesTheEditor)
 {
     EditorInstance instance;
     auto* offset = instance.state().getParameter (ParameterIds::amoffset[1]);
+    const int treeHolders = instance.root().getReferenceCount();
 
     // Automation runs on its own thread the whole time while the window opens
-    // and closes; a request left behind by a closed window goes nowhere.
+    // and closes, so each window closes with a refresh asked for and not yet
+    // taken; a request left behind by a closed window goes nowhere (under the
+    // address sanitizer: touches nothing freed).
     std::atomic<bool> running { true };
+    std::atomic<int> changes { 0 };
     std::thread host ([&]
     {
         for (int i = 0; running.load(); ++i)
+        {
             offset->setValueNotifyingHost ((float) (i % 100) / 100.0f);
+            ++changes;
+        }
     });
+    auto waitForChanges = [&changes]
+    {
+        for (const int from = changes.load(); changes.load() < from + 2;)
+            std::this_thread::yield();
+    };
     for (int round = 0; round < 10; ++round)
     {
         instance.open();
         dispatchPendingMessages();
+        waitForChanges();
         instance.editor->getView().timerCallback();
+        waitForChanges();
         instance.editor.reset();
+        waitForChanges();
         dispatchPendingMessages();
     }
     running = false;
     host.join();
     dispatchPendingMessages();
-    SUCCEED();
+
+    // Nothing of the closed windows holds the state, and a window opened now
+    // takes the host's next change on its first tick.
+    EXPECT_EQ (instance.root().getReferenceCount(), treeHolders);
+    auto& page = instance.open().getView().getAmMacroPage();
+    automate (*instance.processor, ParameterIds::amoffset[1], -180.0f);
+    instance.editor->getView().timerCallback();
+    EXPECT_NEAR (page.getBusPhases()[1], 0.0f, 1.0e-5f);
 }

@@ -20,7 +20,8 @@ TEST (AudioInputPage, LevelKnobsShowOneDecimalAndNoUnit)
         auto& knob = page.getLevelKnob (n);
         EXPECT_EQ (knob.caption.getText(), "BUS " + juce::String (n));
         EXPECT_EQ (knob.slider.getTextFromValue (knob.slider.getValue()), "0.7");
-        EXPECT_EQ (knob.getBounds(), orvana::editor::toRectangle (orvana::editor::layout::oscAudio::busKnobs[n - 1]));
+        // Where the design puts them: buses 1 and 2 on the left, 3 and 4 on the right.
+        EXPECT_EQ (knob.getBounds(), juce::Rectangle<int> (n <= 2 ? 40 : 160, n % 2 == 1 ? 100 : 190, 90, 80));
     }
 
     // While a knob turns, its value box shows the level as it is: 0.7 reads "0.7".

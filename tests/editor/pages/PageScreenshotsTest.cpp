@@ -6,8 +6,11 @@
 
 #include "editor/Layout.h"
 #include "editor/looks/Painting.h"
+#include "editor/looks/Pictures.h"
 #include "editor/window/EditorTestSupport.h"
 #include "support/Artefacts.h"
+
+#include <iostream>
 
 using namespace orvana::test;
 namespace layout = orvana::editor::layout;
@@ -40,6 +43,22 @@ void showSettings (EditorInstance& instance, std::initializer_list<std::pair<con
 }
 
 const juce::Colour panelFill { 0xffb7c5ce };
+
+/** The share of a shot's pixels within a few steps of the picture's pixel at
+    the same place. */
+float shareLike (const juce::Image& shot, const juce::Image& picture)
+{
+    const int w = juce::jmin (shot.getWidth(), picture.getWidth()), h = juce::jmin (shot.getHeight(), picture.getHeight());
+    int alike = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const auto a = shot.getPixelAt (x, y), b = picture.getPixelAt (x, y);
+            alike += std::abs (a.getRed() - b.getRed()) <= 6 && std::abs (a.getGreen() - b.getGreen()) <= 6
+                             && std::abs (a.getBlue() - b.getBlue()) <= 6 ? 1 : 0;
+        }
+    return (float) alike / (float) (shot.getWidth() * shot.getHeight());
+}
 } // namespace
 
 TEST (PageScreenshots, OscillatorPagesInEveryVcoType)
@@ -77,12 +96,15 @@ TEST (PageScreenshots, AmAndGranularPages)
     instance.open();
     auto& v = instance.view();
 
-    struct Shot { const juce::Identifier& key; int value; orvana::editor::Rect area; juce::Component& page; const char* name; };
+    // Each page in its place over its own picture (the shot at twice the
+    // design size meets the picture at its stored size), not the other tab's.
+    struct Shot { const juce::Identifier& key; int value; orvana::editor::Rect area; juce::Component& page; const char* name;
+                  const char* picture; const char* otherPicture; };
     const Shot shots[] {
-        { StateIds::amquad, 0, view::amPages, v.getAmMacroPage(), "page_am_macro" },
-        { StateIds::amquad, 1, view::amPages, v.getAmQuadPage(), "page_am_quad" },
-        { StateIds::granquad, 0, view::granPages, v.getGranMacroPage(), "page_gran_macro" },
-        { StateIds::granquad, 1, view::granPages, v.getGranQuadPage(), "page_gran_quad" },
+        { StateIds::amquad, 0, view::amPages, v.getAmMacroPage(), "page_am_macro", "am_macro_png", "am_quad_png" },
+        { StateIds::amquad, 1, view::amPages, v.getAmQuadPage(), "page_am_quad", "am_quad_png", "am_macro_png" },
+        { StateIds::granquad, 0, view::granPages, v.getGranMacroPage(), "page_gran_macro", "gran_macro_png", "gran_quad_png" },
+        { StateIds::granquad, 1, view::granPages, v.getGranQuadPage(), "page_gran_quad", "gran_quad_png", "gran_macro_png" },
     };
     for (const auto& s : shots)
     {
@@ -90,7 +112,11 @@ TEST (PageScreenshots, AmAndGranularPages)
         showSettings (instance, { { &s.key, s.value } });
         ASSERT_TRUE (s.page.isVisible());
         const auto shot = shootArea (v, s.area, s.name);
-        EXPECT_TRUE (shot.isValid());
+        const float own = shareLike (shot, orvana::editor::pictures::get (s.picture));
+        const float other = shareLike (shot, orvana::editor::pictures::get (s.otherPicture));
+        std::cout << s.name << " own " << own << " other " << other << std::endl;
+        EXPECT_GT (own, 0.6f);
+        EXPECT_GT (own - other, 0.05f);
     }
 
     // The AM pages' zero marks and, with the default phase offset of 1, bus 2

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/Layout.h"
+#include "editor/looks/Painting.h"
 #include "editor/window/EditorTestSupport.h"
 #include "support/Artefacts.h"
 #include "support/Pixels.h"
@@ -112,10 +113,32 @@ TEST (EditorRender, OverlaysOverTheWindow)
     EXPECT_LT (info.getPixelAt (893, 26).getBrightness(), 0.1f);
     v.getInfoWindow().setVisible (false);
 
+    const Rendered without { orvana::test::snapshot (editor), 1.0f };
     v.getModMatrixButton().setToggleState (true, juce::sendNotificationSync);
-    const auto matrix = orvana::test::snapshot (editor);
-    orvana::test::saveArtefact (matrix, "editor-window-matrix");
-    EXPECT_TRUE (v.getModMatrixWindow().isVisible());
+    const Rendered matrix { orvana::test::snapshot (editor), 1.0f };
+    orvana::test::saveArtefact (matrix.image, "editor-window-matrix");
+
+    // The matrix takes the whole lower row: where the pages showed their
+    // pictures, its dark ground; above it the window is as it was.
+    auto dark = [] (juce::Colour c) { return near (c, background, 3); };
+    auto bright = [] (juce::Colour c) { return c.getBrightness() > 0.5f; };
+    EXPECT_GT (matrix.count (view::modMatrixWindow, dark), matrix.area (view::modMatrixWindow) * 0.6f);
+    EXPECT_LT (without.count (view::modMatrixWindow, dark), without.area (view::modMatrixWindow) * 0.3f);
+    for (const auto& page : { view::mixerPage, view::amPages, view::granPages, view::platesPages })
+        EXPECT_LT (matrix.count (page, bright), matrix.area (page) * 0.05f) << page.x;
+    // Above it only its button changed (lit).
+    const auto button = orvana::editor::toRectangle (view::modMatrixButton);
+    int changed = 0;
+    for (int y = 0; y < 330; ++y)
+        for (int x = 0; x < 1190; ++x)
+            if (! button.contains (x, y))
+                changed += matrix.image.getPixelAt (x, y) != without.image.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_EQ (changed, 0);
+    // Its own drawing: the grey heading over the target column and a row of
+    // depth cells.
+    const orvana::editor::Rect targetHeading { 8, 372, 100, 20 }, firstRow { 105, 410, 840, 22 };
+    EXPECT_GT (matrix.count (targetHeading, [] (juce::Colour c) { return c.getBrightness() > 0.3f; }), 20);
+    EXPECT_GT (matrix.count (firstRow, [] (juce::Colour c) { return ! near (c, background, 3); }), 100);
 }
 
 TEST (EditorRender, TheTuningLabelIsOrangeWhileAMasterIsPresent)

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "editor/looks/Fonts.h"
+#include "editor/pages/PageTestSupport.h"
 #include "editor/window/EditorTestSupport.h"
 #include "editor/window/WindowScale.h"
+#include "support/Artefacts.h"
 #include "support/ProcessorHarness.h"
+
+#include <BinaryData.h>
 
 #include <cmath>
 #include <limits>
@@ -124,26 +128,154 @@ TEST (EditorWindow, TheScaleReachesTheEngineOnlyThroughTheRootSettingsMirror)
     }
 }
 
-TEST (EditorWindow, SetsItsLookOnItselfOnly)
+TEST (EditorWindow, SetsTheDefaultLookWhileAnyWindowIsOpenAndHandsItBack)
 {
-    auto& global = juce::LookAndFeel::getDefaultLookAndFeel();
-    const juce::Font plainFont (12.0f); // the default typeface
-    const auto globalFace = global.getTypefaceForFont (plainFont)->getName();
-    const auto globalButton = global.findColour (juce::TextButton::buttonColourId);
+    auto& before = juce::LookAndFeel::getDefaultLookAndFeel();
+    const juce::Colour stockGrey = juce::Colour::fromFloatRGBA (0.2f, 0.2f, 0.2f, 1.0f);
+    const auto embedded = orvana::editor::fonts::typeface ("Verdana", juce::Font::plain);
+    const auto embeddedBold = orvana::editor::fonts::typeface ("Verdana", juce::Font::bold);
+    // What the framework draws its own text with: a font that names no typeface.
+    auto plainFace = [] { return juce::Font (12.0f).getTypefacePtr(); };
+    ASSERT_NE (plainFace(), embedded);
 
-    EditorInstance instance;
-    auto& editor = instance.open();
-    auto& look = editor.getLookAndFeel();
-    EXPECT_NE (&look, &global);
-    EXPECT_EQ (look.getTypefaceForFont (plainFont)->getName(),
-               orvana::editor::fonts::typeface ("Verdana", juce::Font::plain)->getName());
-    EXPECT_EQ (look.findColour (juce::TextButton::buttonColourId), juce::Colour::fromFloatRGBA (0.2f, 0.2f, 0.2f, 1.0f));
-    EXPECT_EQ (look.findColour (juce::AlertWindow::backgroundColourId), juce::Colour::fromFloatRGBA (0.2f, 0.2f, 0.2f, 1.0f));
-    // The pages inherit it; the default look of the process is untouched.
-    EXPECT_EQ (&instance.view().getMixerPage().getLookAndFeel(), &look);
-    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &global);
-    EXPECT_EQ (global.getTypefaceForFont (plainFont)->getName(), globalFace);
-    EXPECT_EQ (global.findColour (juce::TextButton::buttonColourId), globalButton);
+    EditorInstance first, second;
+    auto& editor = first.open();
+    auto& look = juce::LookAndFeel::getDefaultLookAndFeel();
+    EXPECT_NE (&look, &before);
+    EXPECT_EQ (&editor.getLookAndFeel(), &look);
+    EXPECT_EQ (&first.view().getMixerPage().getLookAndFeel(), &look);
+    EXPECT_EQ (look.findColour (juce::TextButton::buttonColourId), stockGrey);
+    EXPECT_EQ (look.findColour (juce::AlertWindow::backgroundColourId), stockGrey);
+    EXPECT_EQ (plainFace(), embedded);
+    EXPECT_EQ (juce::Font (12.0f, juce::Font::bold).getTypefacePtr(), embeddedBold);
+
+    // A second window shares it; closing the first leaves it to the second.
+    second.open();
+    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &look);
+    first.editor.reset();
+    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &look);
+    EXPECT_EQ (plainFace(), embedded);
+
+    // The last one hands back the look that was there before.
+    second.editor.reset();
+    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &before);
+    EXPECT_NE (plainFace(), embedded);
+
+    // A default set by someone else while a window is open is theirs to keep.
+    juce::LookAndFeel_V4 theirs;
+    first.open();
+    juce::LookAndFeel::setDefaultLookAndFeel (&theirs);
+    first.editor.reset();
+    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &theirs);
+    juce::LookAndFeel::setDefaultLookAndFeel (&before);
+    juce::Typeface::clearTypefaceCache();
+}
+
+namespace
+{
+/** A default look whose only difference is the typeface of every font. */
+struct FaceLook final : juce::LookAndFeel_V4
+{
+    FaceLook (const void* data, size_t size) : face (juce::Typeface::createSystemTypefaceFor (data, size)) {}
+    juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override { return face; }
+    juce::Typeface::Ptr face;
+};
+
+/** The default look for a scope, as the window sets it. */
+struct ScopedDefaultLook
+{
+    explicit ScopedDefaultLook (juce::LookAndFeel& look) : before (&juce::LookAndFeel::getDefaultLookAndFeel())
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (&look);
+        juce::Typeface::clearTypefaceCache();
+    }
+    ~ScopedDefaultLook()
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (before);
+        juce::Typeface::clearTypefaceCache();
+    }
+    juce::LookAndFeel* before;
+};
+
+/** Text the framework draws by itself, in stock widgets with a stock look of
+    their own (which draws but makes no typeface): a text field, a label and
+    a pop-up menu's item. Built afresh each time, so every font is made anew. */
+juce::Image frameworkText()
+{
+    juce::LookAndFeel_V4 stock;
+    juce::Image image (juce::Image::ARGB, 240, 90, true);
+    juce::Graphics g (image);
+
+    juce::TextEditor field;
+    field.setLookAndFeel (&stock);
+    field.setBounds (0, 0, 240, 28);
+    field.setText ("Quartz pad 0123");
+    g.drawImageAt (orvana::test::snapshot (field), 0, 0);
+
+    juce::Label label ({}, "Lush strings & keys");
+    label.setLookAndFeel (&stock);
+    label.setBounds (0, 0, 240, 26);
+    g.drawImageAt (orvana::test::snapshot (label), 0, 30);
+
+    juce::Image item (juce::Image::ARGB, 240, 30, true);
+    {
+        juce::Graphics ig (item);
+        stock.drawPopupMenuItem (ig, { 0, 0, 240, 30 }, false, true, true, false, false, "Save preset...", "Ctrl+S",
+                                 nullptr, nullptr);
+    }
+    g.drawImageAt (item, 0, 58);
+
+    field.setLookAndFeel (nullptr);
+    label.setLookAndFeel (nullptr);
+    return image;
+}
+
+int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            n += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    return n;
+}
+} // namespace
+
+// The framework asks the default look, not the component's, for every
+// typeface: while a window is open its own text comes in the embedded face,
+// pixel for pixel as when that face is made the default by hand, and visibly
+// not in another face.
+TEST (EditorWindow, TextTheFrameworkDrawsComesInTheEmbeddedFace)
+{
+    juce::Image withWindow;
+    {
+        EditorInstance instance;
+        instance.open();
+        withWindow = frameworkText();
+    }
+    FaceLook sans (BinaryData::DejaVuSans_ttf, (size_t) BinaryData::DejaVuSans_ttfSize);
+    FaceLook narrow (BinaryData::LiberationSansNarrowRegular_ttf, (size_t) BinaryData::LiberationSansNarrowRegular_ttfSize);
+    juce::Image inSans, inNarrow;
+    {
+        ScopedDefaultLook scope (sans);
+        inSans = frameworkText();
+    }
+    {
+        ScopedDefaultLook scope (narrow);
+        inNarrow = frameworkText();
+    }
+    const auto withoutWindow = frameworkText();
+    orvana::test::saveArtefact (withWindow, "framework_text_window_open");
+    orvana::test::saveArtefact (inNarrow, "framework_text_narrow_reference");
+    orvana::test::saveArtefact (withoutWindow, "framework_text_window_closed");
+
+    EXPECT_EQ (differingPixels (withWindow, inSans), 0);
+    // Each of the three rows has text that the face changes.
+    using Area = juce::Rectangle<int>;
+    for (const auto& rows : { Area (0, 0, 240, 28), Area (0, 30, 240, 26), Area (0, 58, 240, 30) })
+    {
+        SCOPED_TRACE (rows.toString());
+        EXPECT_GT (differingPixels (withWindow.getClippedImage (rows), inNarrow.getClippedImage (rows)), 20);
+    }
 }
 
 TEST (EditorWindow, PaintsTheBackgroundWhereTheCanvasDoesNotReach)
@@ -279,15 +411,45 @@ TEST (EditorWindow, PhaseChangesFromAnotherThreadWaitForTheNextTick)
     EXPECT_EQ (spy.count(), 1);
 }
 
+// Closing leaves nothing of the window on the processor: nothing holds the
+// state tree, and neither a change of the tree nor of a listened parameter
+// reaches the engine through it any more (each did while it was open). Under
+// the address sanitizer the changes also show that nothing freed is touched.
 TEST (EditorWindow, ClosingStopsListening)
 {
     EditorInstance instance;
-    instance.open();
-    instance.editor.reset();
+    auto& p = *instance.processor;
+    p.prepareToPlay (48000.0, 256);
+    auto* mpe = instance.state().getParameter (ParameterIds::mpemode);
+    const int treeHolders = instance.root().getReferenceCount();
 
-    // Neither the tree nor the parameters reach a closed editor.
+    // Open: the switch reaches the engine through the window's parameter
+    // listener, and a new preset name applies every parameter through its
+    // tree listener (here, a switch the host moved while no window listened).
+    instance.open();
+    mpe->setValueNotifyingHost (1.0f);
+    ASSERT_TRUE (p.getVoiceEngine().isMpeMode());
+    instance.editor.reset();
+    mpe->setValueNotifyingHost (0.0f);
+    instance.open();
+    ASSERT_TRUE (p.getVoiceEngine().isMpeMode());
+    instance.root().setProperty (StateIds::presetname, "Open", nullptr);
+    ASSERT_FALSE (p.getVoiceEngine().isMpeMode());
+
+    instance.editor.reset();
+    EXPECT_EQ (instance.root().getReferenceCount(), treeHolders);
+
+    mpe->setValueNotifyingHost (1.0f);
+    EXPECT_FALSE (p.getVoiceEngine().isMpeMode());
     instance.root().setProperty (StateIds::presetname, "After", nullptr);
-    instance.state().getParameter (ParameterIds::phaseoffset)->setValueNotifyingHost (0.5f);
-    instance.state().getParameter (ParameterIds::mpemode)->setValueNotifyingHost (1.0f);
-    SUCCEED();
+    EXPECT_FALSE (p.getVoiceEngine().isMpeMode());
+
+    // The phases from this thread and from another.
+    for (const auto* id : { &ParameterIds::phaseoffset, &ParameterIds::amoffset[0], &ParameterIds::amoffset[2] })
+    {
+        instance.state().getParameter (*id)->setValueNotifyingHost (0.25f);
+        std::thread automation ([&] { instance.state().getParameter (*id)->setValueNotifyingHost (0.75f); });
+        automation.join();
+    }
+    orvana::test::dispatchPendingMessages();
 }
