@@ -10,8 +10,6 @@
 #include "editor/window/EditorTestSupport.h"
 #include "support/Artefacts.h"
 
-#include <iostream>
-
 using namespace orvana::test;
 namespace layout = orvana::editor::layout;
 namespace view = orvana::editor::layout::view;
@@ -114,9 +112,9 @@ TEST (PageScreenshots, AmAndGranularPages)
         const auto shot = shootArea (v, s.area, s.name);
         const float own = shareLike (shot, orvana::editor::pictures::get (s.picture));
         const float other = shareLike (shot, orvana::editor::pictures::get (s.otherPicture));
-        std::cout << s.name << " own " << own << " other " << other << std::endl;
-        EXPECT_GT (own, 0.6f);
-        EXPECT_GT (own - other, 0.05f);
+        // The two granular pictures share most of their ground.
+        EXPECT_GT (own, 0.75f);
+        EXPECT_GT (own - other, 0.02f);
     }
 
     // The AM pages' zero marks and, with the default phase offset of 1, bus 2

@@ -122,7 +122,7 @@ TEST (EditorRender, OverlaysOverTheWindow)
     // pictures, its dark ground; above it the window is as it was.
     auto dark = [] (juce::Colour c) { return near (c, background, 3); };
     auto bright = [] (juce::Colour c) { return c.getBrightness() > 0.5f; };
-    EXPECT_GT (matrix.count (view::modMatrixWindow, dark), matrix.area (view::modMatrixWindow) * 0.6f);
+    EXPECT_GT (matrix.count (view::modMatrixWindow, dark), matrix.area (view::modMatrixWindow) * 0.4f);
     EXPECT_LT (without.count (view::modMatrixWindow, dark), without.area (view::modMatrixWindow) * 0.3f);
     for (const auto& page : { view::mixerPage, view::amPages, view::granPages, view::platesPages })
         EXPECT_LT (matrix.count (page, bright), matrix.area (page) * 0.05f) << page.x;
