@@ -318,3 +318,59 @@ TEST (HostedPlugin, RootSettingsTravelWithTheHostState)
                    .replace ("modrow7=\"9\"", "modrow7=\"0\""),
                ourText (component));
 }
+
+// A project holding a crafted state for the instrument: the bundle refuses it
+// before the framework's parser sees it (40000 levels overflowed the stack of
+// the host's thread; a document type or an instruction amid the content made
+// the parser read a file or loop) and goes on as it was.
+TEST (HostedPlugin, CraftedStatesInAProjectAreRefusedAndChangeNothing)
+{
+    auto plugin = loadPlugin (48000.0, 256);
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (48000.0, 256);
+    plugin->getParameters()[0]->setValueNotifyingHost (0.3f);
+    const float value = plugin->getParameters()[0]->getValue();
+
+    juce::MemoryBlock before;
+    plugin->getStateInformation (before);
+    const auto beforeText = orvana::test::ourStateText (before);
+    ASSERT_TRUE (beforeText.startsWith ("<?xml"));
+
+    const juce::String root ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <APVTSOrvanapluginin presetname=\"Crafted\">");
+    const juce::String end ("</APVTSOrvanapluginin>");
+    const juce::String texts[] {
+        root + juce::String::repeatedString ("<a>", 40000) + juce::String::repeatedString ("</a>", 40000) + end,
+        "<!DOCTYPE APVTSOrvanapluginin SYSTEM \"/etc/passwd\">" + root.fromFirstOccurrenceOf ("?> ", false, false) + "&x;" + end,
+        root + "<?pi x?>text" + end,
+    };
+    for (const auto& text : texts)
+    {
+        SCOPED_TRACE (text.substring (0, 80));
+        juce::MemoryBlock component;
+        {
+            juce::MemoryOutputStream out (component, false);
+            out.writeInt (0x21324356);
+            out.writeInt ((int) text.getNumBytesAsUTF8());
+            out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+            out.writeByte (0);
+        }
+        const auto project = orvana::test::withComponentState (before, component);
+        ASSERT_GT (project.getSize(), component.getSize());
+        plugin->setStateInformation (project.getData(), (int) project.getSize());
+
+        juce::MemoryBlock after;
+        plugin->getStateInformation (after);
+        EXPECT_EQ (orvana::test::ourStateText (after), beforeText);
+        EXPECT_EQ (plugin->getParameters()[0]->getValue(), value);
+
+        juce::AudioBuffer<float> buffer (juce::jmax (plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels()), 256);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+        plugin->processBlock (buffer, midi);
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            for (int i = 0; i < 256; ++i)
+                ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i)));
+    }
+    plugin->releaseResources();
+}
