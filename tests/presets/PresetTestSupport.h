@@ -7,11 +7,21 @@
 #include "presets/library/PresetFolders.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace orvana::test
 {
@@ -85,6 +95,90 @@ inline std::map<juce::String, std::string> snapshotTree (const juce::File& folde
     }
     return entries;
 }
+
+//==============================================================================
+// Things in a preset folder that are not regular files.
+
+/** Makes a named pipe; true when it exists. */
+inline bool makePipe (const juce::File& file)
+{
+    file.getParentDirectory().createDirectory();
+    return mkfifo (file.getFullPathName().toRawUTF8(), 0644) == 0;
+}
+
+/** Binds a local socket at the file's path (the file stays when the socket
+    is closed); true when it exists. */
+inline bool makeSocket (const juce::File& file)
+{
+    file.getParentDirectory().createDirectory();
+    const auto path = file.getFullPathName();
+    sockaddr_un address {};
+    if ((size_t) path.getNumBytesAsUTF8() >= sizeof (address.sun_path))
+        return false;
+    address.sun_family = AF_UNIX;
+    std::strcpy (address.sun_path, path.toRawUTF8());
+    const int fd = socket (AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    const bool bound = bind (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0;
+    close (fd);
+    return bound;
+}
+
+/** Makes a symbolic link at `link` to `target`; true when it exists. */
+inline bool makeLink (const juce::File& link, const juce::String& target)
+{
+    link.getParentDirectory().createDirectory();
+    return symlink (target.toRawUTF8(), link.getFullPathName().toRawUTF8()) == 0;
+}
+
+/** Watches named pipes while a test runs: whenever anyone has one open for
+    reading (a reader without a writer would wait for ever, and the window
+    with it), it opens the pipe for writing, so that the reader goes on and the
+    test fails instead of hanging, and counts it. */
+class PipeWatch
+{
+public:
+    explicit PipeWatch (std::initializer_list<juce::File> pipesToWatch) : pipes (pipesToWatch)
+    {
+        thread = std::thread ([this]
+        {
+            while (! stopped)
+            {
+                for (const auto& pipe : pipes)
+                {
+                    // Succeeds on a pipe only while someone has it open for
+                    // reading (the path may still be a regular file).
+                    const int fd = open (pipe.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK);
+                    if (fd >= 0)
+                    {
+                        struct stat info;
+                        if (fstat (fd, &info) == 0 && S_ISFIFO (info.st_mode))
+                            ++readersWaited;
+                        close (fd);
+                    }
+                }
+                std::this_thread::sleep_for (std::chrono::milliseconds (5));
+            }
+        });
+    }
+    ~PipeWatch()
+    {
+        stopped = true;
+        thread.join();
+    }
+    PipeWatch (const PipeWatch&) = delete;
+    PipeWatch& operator= (const PipeWatch&) = delete;
+
+    /** How often a pipe was found open for reading. */
+    int readers() const noexcept { return readersWaited; }
+
+private:
+    const std::vector<juce::File> pipes;
+    std::atomic<bool> stopped { false };
+    std::atomic<int> readersWaited { 0 };
+    std::thread thread;
+};
 
 /** The whole state as text, with the current parameter values. */
 inline juce::String stateText (OrvanaAudioProcessor& p)

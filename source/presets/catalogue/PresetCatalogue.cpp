@@ -17,6 +17,14 @@ void sortLikeFolders (juce::Array<juce::File>& files)
     std::stable_sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
                       { return a.getFileName().compareIgnoreCase (b.getFileName()) < 0; });
 }
+
+// A tag longer than a typed one may be is no tag the lists can show: the
+// preset is listed with the empty tag, as one whose tag cannot be read.
+juce::String listedTypeTag (const juce::File& file)
+{
+    auto tag = readPresetTypeTag (file);
+    return isSafeTypeTag (tag) ? tag : juce::String();
+}
 } // namespace
 
 PresetCatalogue::PresetCatalogue (PresetFolders f)
@@ -42,7 +50,9 @@ void PresetCatalogue::addCategories (const juce::File& folder, const juce::Ident
     for (const auto& subfolder : subfolders)
     {
         auto files = subfolder.findChildFiles (juce::File::findFiles, false, "*");
-        files.removeIf ([] (const juce::File& f) { return ! hasPresetExtension (f); });
+        // Only regular files (or links to them) are opened: a pipe named like a
+        // preset would hold the scan until something wrote to it.
+        files.removeIf ([] (const juce::File& f) { return ! hasPresetExtension (f) || ! isRegularFile (f); });
         sortLikeFolders (files);
 
         juce::ValueTree category (type);
@@ -54,7 +64,7 @@ void PresetCatalogue::addCategories (const juce::File& folder, const juce::Ident
                 continue;
             juce::ValueTree preset (StateIds::preset);
             preset.setProperty (StateIds::presetname, presetNameOf (file), nullptr);
-            preset.setProperty (StateIds::typetag, readPresetTypeTag (file), nullptr);
+            preset.setProperty (StateIds::typetag, listedTypeTag (file), nullptr);
             category.appendChild (preset, nullptr);
             listed.push_back (file);
         }

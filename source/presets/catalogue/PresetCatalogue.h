@@ -30,8 +30,10 @@ enum class CategoryKind
     compared character by character without regard to case, so "Pad 10"
     comes before "Pad 2". A category appears only when its folder holds a
     preset. Only "*.qmpreset" files (in any case) directly in a category
-    folder count; files larger than maximumPresetFileBytes are left out; a
-    file whose root start tag cannot be read is listed with the empty tag.
+    folder count, and only regular files or links to them (no pipe, socket,
+    device or folder of that name); files larger than maximumPresetFileBytes
+    are left out; a file whose root start tag cannot be read, or whose tag is
+    longer than maximumTypeTagBytes, is listed with the empty tag.
 
     Rows: the category list is "All" followed by the category names, so
     category row r >= 1 is the tree's child r - 1. A row whose text is "All"

@@ -36,6 +36,14 @@ std::array<editor::TextMark, 2> fieldCaptions()
     };
     return { caption ("Category", layout::categoryCaption), caption ("Type tag", layout::tagCaption) };
 }
+
+juce::String Utf8ByteLimit::filterNewText (juce::TextEditor& field, const juce::String& newInput)
+{
+    // The typed or pasted text replaces the selection.
+    const auto kept = (int) field.getText().getNumBytesAsUTF8()
+                      - (int) field.getHighlightedText().getNumBytesAsUTF8();
+    return cutToUtf8Bytes (newInput, juce::jmax (0, maximumBytes - kept));
+}
 } // namespace orvana::presets::dialog
 
 namespace dialog = orvana::presets::dialog;
@@ -60,6 +68,9 @@ PresetsDialog::PresetsDialog()
         field->setFont (fieldFont);
     }
     nameField.onReturnKey = [this] { nameReturnPressed(); };
+    nameField.setInputFilter (new dialog::Utf8ByteLimit (nameBytes), true);
+    categoryField.setInputFilter (new dialog::Utf8ByteLimit (categoryBytes), true);
+    typeTagField.setInputFilter (new dialog::Utf8ByteLimit (typeTagBytes), true);
 }
 
 PresetsDialog::~PresetsDialog()
@@ -89,9 +100,20 @@ void PresetsDialog::showDialog (bool shouldBeSaveMode, const juce::String& newTi
     repaint();
 }
 
+// Text set from outside bypasses the fields' input filters.
 void PresetsDialog::setCategoryText (const juce::String& text)
 {
-    categoryField.setText (text, true);
+    categoryField.setText (orvana::presets::cutToUtf8Bytes (text, categoryBytes), true);
+}
+
+void PresetsDialog::setNameText (const juce::String& text)
+{
+    nameField.setText (orvana::presets::cutToUtf8Bytes (text, nameBytes), true);
+}
+
+void PresetsDialog::setTypeTagText (const juce::String& text)
+{
+    typeTagField.setText (orvana::presets::cutToUtf8Bytes (text, typeTagBytes), true);
 }
 
 void PresetsDialog::hideDialog()

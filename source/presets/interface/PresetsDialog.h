@@ -3,6 +3,7 @@
 #include "editor/looks/Colours.h"
 #include "editor/looks/Painting.h"
 #include "presets/interface/PresetLooks.h"
+#include "presets/library/PresetPaths.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -20,6 +21,18 @@ editor::TextMark titleText (const juce::String& title, bool saveMode, int width)
 
 /** The captions over the category and type-tag fields (save mode only). */
 std::array<editor::TextMark, 2> fieldCaptions();
+
+/** Keeps a field within a number of bytes of UTF-8, which is what a file or
+    folder name can take: typed or pasted text (a whole clipboard too) is cut,
+    whole characters only, to what still fits beside the text that stays. */
+class Utf8ByteLimit final : public juce::TextEditor::InputFilter
+{
+public:
+    explicit Utf8ByteLimit (int maximumBytes) noexcept : maximumBytes (maximumBytes) {}
+    juce::String filterNewText (juce::TextEditor& field, const juce::String& newInput) override;
+
+    const int maximumBytes;
+};
 } // namespace orvana::presets::dialog
 
 //==============================================================================
@@ -39,8 +52,17 @@ public:
         keep the texts they had. Return in the name field acts once per showing. */
     void showDialog (bool saveMode, const juce::String& title);
 
-    /** Sets the category field's text, with a change notification. */
+    /** Set a field's text, with a change notification, cut to what the field
+        holds (nameBytes, categoryBytes, typeTagBytes). */
     void setCategoryText (const juce::String& text);
+    void setNameText (const juce::String& text);
+    void setTypeTagText (const juce::String& text);
+
+    /** What each field holds at most, in bytes of UTF-8: the name becomes a
+        file name with the preset extension, the category a folder name. */
+    static constexpr int nameBytes = orvana::presets::maximumNameBytes;
+    static constexpr int categoryBytes = orvana::presets::maximumCategoryBytes;
+    static constexpr int typeTagBytes = orvana::presets::maximumTypeTagBytes;
 
     /** Click handler of both buttons: hides the overlay, unless the answer was
         just refused (see refuseAnswer). */

@@ -37,6 +37,29 @@ std::optional<juce::String> proposedCategory (CategoryKind kind, const juce::Str
     }
     return std::nullopt;
 }
+
+juce::String proposedTypeTag (const juce::String& selectedTag, const juce::String& stateTypeTag)
+{
+    if (selectedTag != allRows)
+        return selectedTag;
+    return stateTypeTag == allRows || ! isSafeTypeTag (stateTypeTag) ? juce::String() : stateTypeTag;
+}
+
+juce::String shownPresetName (const juce::String& stateName)
+{
+    return cutToUtf8Bytes (stateName, maximumFileNameBytes);
+}
+
+Field refusedField (const juce::String& name, const juce::String& category, const juce::String& typeTag)
+{
+    if (! isSafePresetName (name))
+        return Field::name;
+    if (! isSafeCategoryName (category) || category == allRows)
+        return Field::category;
+    if (! isSafeTypeTag (typeTag) || typeTag == allRows)
+        return Field::typeTag;
+    return Field::none;
+}
 } // namespace orvana::presets::bar
 
 namespace
@@ -89,7 +112,7 @@ Vx_PresetsControl::Vx_PresetsControl (OrvanaAudioProcessor& processor, juce::Aud
     presetsTable.lastPresetRow = presetsTable.getPresetList().getSelectedRow();
 
     // Nothing is loaded: the bar shows the state's name and marks its row.
-    currentPresetName = valueTreeState.state[StateIds::presetname].toString();
+    currentPresetName = orvana::presets::bar::shownPresetName (valueTreeState.state[StateIds::presetname].toString());
     // A fresh instance's browser opens on the category that introduces the
     // instrument, when there is one.
     if (currentPresetName == StateIds::defaultPresetName)
@@ -122,7 +145,7 @@ void Vx_PresetsControl::initialisePresetFolders()
 
 void Vx_PresetsControl::showStateName()
 {
-    const auto name = valueTreeState.state[StateIds::presetname].toString();
+    const auto name = orvana::presets::bar::shownPresetName (valueTreeState.state[StateIds::presetname].toString());
     if (name == currentPresetName)
         return; // a load or save of this bar, or a restore of the same preset
 
@@ -250,25 +273,30 @@ void Vx_PresetsControl::loadSelectedPreset()
 void Vx_PresetsControl::savePreset()
 {
     auto& nameField = presetsDialog.getNameField();
-    auto& categoryField = presetsDialog.getCategoryField();
     const auto name = nameField.getText();
-    const auto category = categoryField.getText();
+    const auto category = presetsDialog.getCategoryField().getText();
     const auto typeTag = presetsDialog.getTypeTagField().getText();
     const auto tagBefore = selectedTag();
 
-    using orvana::presets::SaveResult;
-    const auto result = orvana::presets::savePreset (audioProcessor, catalogue.getFolders(), category, name, typeTag);
-    if (result == SaveResult::refused)
+    // A refused text changes nothing; the overlay stays open on it.
+    using orvana::presets::bar::Field;
+    switch (orvana::presets::bar::refusedField (name, category, typeTag))
     {
-        // Nothing has changed; the overlay stays open on the text to correct.
-        const bool categoryAtFault = orvana::presets::isSafePresetName (name)
-                                     && ! orvana::presets::isSafeCategoryName (category);
-        presetsDialog.refuseAnswer (categoryAtFault ? categoryField : nameField);
+        case Field::name: presetsDialog.refuseAnswer (nameField); return;
+        case Field::category: presetsDialog.refuseAnswer (presetsDialog.getCategoryField()); return;
+        case Field::typeTag: presetsDialog.refuseAnswer (presetsDialog.getTypeTagField()); return;
+        case Field::none: break;
+    }
+
+    // Refused by the library after all, or not written: the state, the bar and
+    // the lists stay as they were, and so does the overlay, on the name.
+    if (orvana::presets::savePreset (audioProcessor, catalogue.getFolders(), category, name, typeTag)
+        != orvana::presets::SaveResult::saved)
+    {
+        presetsDialog.refuseAnswer (nameField);
         return;
     }
 
-    // Saved, or the state took the name and tag but the file could not be
-    // written: either way the lists and the bar follow the state.
     scanPresets();
     selectUserCategoryByName (category);
     refreshTagList();
@@ -277,14 +305,9 @@ void Vx_PresetsControl::savePreset()
     refreshPresetList();
     presetsTable.selectPresetByName (name);
 
-    // Shown on the saved file's category; a file that could not be written may
-    // have left no user category to delete from.
     showDeleteButtonFor (selectedCategoryRow());
     currentPresetName = name;
     repaint();
-
-    if (result == SaveResult::writeFailed)
-        presetsDialog.refuseAnswer (nameField);
 }
 
 void Vx_PresetsControl::deleteCurrentPreset()
@@ -360,13 +383,9 @@ void Vx_PresetsControl::showSaveDialog()
     if (const auto category = orvana::presets::bar::proposedCategory (catalogue.categoryKind (row), selectedCategory()))
         presetsDialog.setCategoryText (*category);
 
-    auto typeTag = selectedTag();
-    if (typeTag == allRows)
-        if (const auto found = catalogue.findUnderAll (currentPresetName))
-            typeTag = found->typeTag;
-
-    presetsDialog.getTypeTagField().setText (typeTag, true);
-    presetsDialog.getNameField().setText (currentPresetName, true);
+    presetsDialog.setTypeTagText (orvana::presets::bar::proposedTypeTag (
+        selectedTag(), valueTreeState.state[StateIds::typetag].toString()));
+    presetsDialog.setNameText (currentPresetName);
     presetsDialog.showDialog (true, orvana::presets::dialog::saveTitle);
 }
 

@@ -25,6 +25,27 @@ bool pressTogglesBrowser (float x) noexcept;
     row's own name for a user category, "User Category" for a factory one, and
     nothing (the field keeps its text) for "All" or no row. */
 std::optional<juce::String> proposedCategory (CategoryKind kind, const juce::String& selectedCategory);
+
+/** The type tag the save overlay proposes: the selected tag row's text; under
+    "All" the state's own "typetag" instead, or the empty text when that is no
+    tag one could type ("All" itself, or longer than a tag may be). */
+juce::String proposedTypeTag (const juce::String& selectedTag, const juce::String& stateTypeTag);
+
+/** The name the bar shows for a state's "presetname" (a host's or a preset
+    file's text): cut to the bytes of one file name, whole characters only. */
+juce::String shownPresetName (const juce::String& stateName);
+
+/** The overlay's field a save refuses, checked in this order: a name or
+    category no preset folder can take, a category or tag that is "All" (the
+    lists' row for every category and tag), a tag longer than a tag may be. */
+enum class Field
+{
+    none,
+    name,
+    category,
+    typeTag
+};
+Field refusedField (const juce::String& name, const juce::String& category, const juce::String& typeTag);
 } // namespace orvana::presets::bar
 
 //==============================================================================
@@ -71,8 +92,9 @@ public:
     /** Loads the selected preset row's file; nothing for no row, a name the
         catalogue does not list, or a file the library refuses. */
     void loadSelectedPreset();
-    /** Saves under the overlay's name, category and type tag; a refused text
-        keeps the overlay open and changes nothing. */
+    /** Saves under the overlay's name, category and type tag. A refused text
+        (refusedField) or a file that could not be written changes nothing and
+        keeps the overlay open on the field at fault. */
     void savePreset();
     /** Deletes the current preset's file from the selected user category, when
         the catalogue lists it there; otherwise no file. */

@@ -1,5 +1,9 @@
 #include "presets/library/PresetPaths.h"
 
+#if ! JUCE_WINDOWS
+ #include <sys/stat.h>
+#endif
+
 namespace orvana::presets
 {
 namespace
@@ -9,7 +13,8 @@ bool isControl (juce::juce_wchar c)
     return c < 0x20 || (c >= 0x7f && c <= 0x9f);
 }
 
-// Names that Windows maps to devices, with or without an extension.
+// Names that Windows maps to devices, with or without an extension; the
+// superscript digits count as digits there.
 bool isDeviceName (const juce::String& text)
 {
     const auto stem = text.upToFirstOccurrenceOf (".", false, false).trimEnd().toUpperCase();
@@ -17,15 +22,19 @@ bool isDeviceName (const juce::String& text)
     if (devices.contains (stem))
         return true;
     if (stem.length() == 4 && (stem.startsWith ("COM") || stem.startsWith ("LPT")))
-        return stem.getLastCharacter() >= '1' && stem.getLastCharacter() <= '9';
+    {
+        const auto digit = stem.getLastCharacter();
+        return (digit >= '1' && digit <= '9') || digit == 0xb9 || digit == 0xb2 || digit == 0xb3;
+    }
     return false;
 }
 
-bool isSafeText (const juce::String& text, int maximumBytes)
+// A name of one file or folder inside its parent on this system: no path,
+// drive or stream, nothing that is no file of its own (".", "..", devices).
+bool staysInItsFolder (const juce::String& text, int maximumBytes)
 {
     if (text.isEmpty() || (int) text.getNumBytesAsUTF8() > maximumBytes)
         return false;
-    // ".", ".." and their like name no file of their own on some systems.
     if (text.removeCharacters (". ").isEmpty())
         return false;
     for (auto p = text.getCharPointer(); ! p.isEmpty();)
@@ -36,11 +45,56 @@ bool isSafeText (const juce::String& text, int maximumBytes)
     }
     return ! isDeviceName (text);
 }
+
+// A name that every system can store, for a preset folder copied from one to
+// another: besides the above, none of the characters Windows keeps for
+// wildcards and redirection, and no dot or blank at the end, which Windows
+// drops ("Pad." would become "Pad").
+bool travels (const juce::String& text, int maximumBytes)
+{
+    if (! staysInItsFolder (text, maximumBytes) || text.endsWithChar ('.') || text.endsWithChar (' '))
+        return false;
+    return ! text.containsAnyOf ("<>\"|?*");
+}
 } // namespace
 
-bool isSafePresetName (const juce::String& name) { return isSafeText (name, maximumNameBytes); }
+bool isSafePresetName (const juce::String& name) { return travels (name, maximumNameBytes); }
 
-bool isSafeCategoryName (const juce::String& category) { return isSafeText (category, maximumCategoryBytes); }
+bool isSafeCategoryName (const juce::String& category) { return travels (category, maximumCategoryBytes); }
+
+bool isSafeTypeTag (const juce::String& typeTag)
+{
+    return (int) typeTag.getNumBytesAsUTF8() <= maximumTypeTagBytes;
+}
+
+juce::String cutToUtf8Bytes (const juce::String& text, int maximumBytes)
+{
+    if ((int) text.getNumBytesAsUTF8() <= maximumBytes)
+        return text;
+    auto start = text.getCharPointer();
+    auto end = start;
+    for (int bytes = 0; ! end.isEmpty();)
+    {
+        bytes += (int) juce::CharPointer_UTF8::getBytesRequiredFor (*end);
+        if (bytes > maximumBytes)
+            break;
+        ++end;
+    }
+    return juce::String (start, end);
+}
+
+bool isRegularFile (const juce::File& file)
+{
+    if (file == juce::File())
+        return false;
+#if JUCE_WINDOWS
+    // No pipes, sockets or devices lie in a folder there.
+    return file.existsAsFile();
+#else
+    struct stat info;
+    return stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+#endif
+}
 
 bool hasPresetExtension (const juce::File& file)
 {
@@ -71,9 +125,10 @@ bool deleteUserPresetFile (const PresetFolders& folders, const juce::File& file)
     if (folders.user == juce::File() || file == juce::File() || ! hasPresetExtension (file))
         return false;
     const auto folder = file.getParentDirectory();
-    if (folder.getParentDirectory() != folders.user || ! isSafeCategoryName (folder.getFileName())
-        || ! isSafePresetName (presetNameOf (file)))
+    // A file made by other means, with a name only this system takes, can go.
+    if (folder.getParentDirectory() != folders.user || ! staysInItsFolder (folder.getFileName(), maximumCategoryBytes)
+        || ! staysInItsFolder (presetNameOf (file), maximumNameBytes))
         return false;
-    return file.existsAsFile() && file.deleteFile();
+    return isRegularFile (file) && file.deleteFile();
 }
 } // namespace orvana::presets

@@ -11,17 +11,36 @@ inline const juce::String overviewCategory { "An Overview" };
 /** The extension of every preset file; matched without regard to case. */
 inline const juce::String presetFileExtension { ".qmpreset" };
 
-/** The longest preset name and category in UTF-8 bytes: a file or folder name
-    of at most 255 bytes, which every common file system takes. */
-inline constexpr int maximumNameBytes = 255 - 9;
-inline constexpr int maximumCategoryBytes = 255;
+/** The longest preset name, category and type tag in UTF-8 bytes: a file or
+    folder name of at most 255 bytes, which every common file system takes. */
+inline constexpr int maximumFileNameBytes = 255;
+inline constexpr int maximumNameBytes = maximumFileNameBytes - 9;
+inline constexpr int maximumCategoryBytes = maximumFileNameBytes;
+inline constexpr int maximumTypeTagBytes = maximumFileNameBytes;
 
 /** Whether a typed preset name or category can stand for one file or folder
-    directly inside its parent: not empty, not only dots and blanks (".", ".."),
-    no "/", "\" or ":" (no path, drive or stream), no control characters, not a
-    device name of Windows ("CON", "NUL", "COM1"...), and not too long. */
+    directly inside its parent on every system a preset folder may be copied
+    to: not empty, no "/", "\" or ":" (no path, drive or stream), none of
+    < > " | ? * (which Windows cannot store), no control characters, no dot or
+    blank at the end (Windows drops them, and ".", ".." name no file of their
+    own), not a device name of Windows ("CON", "NUL", "COM1"...), and not too
+    long. */
 bool isSafePresetName (const juce::String& name);
 bool isSafeCategoryName (const juce::String& category);
+
+/** Whether a type tag fits: at most maximumTypeTagBytes of UTF-8 (the empty
+    tag too). */
+bool isSafeTypeTag (const juce::String& typeTag);
+
+/** The longest start of a text whose UTF-8 takes at most maximumBytes; a
+    character is kept whole or not at all. */
+juce::String cutToUtf8Bytes (const juce::String& text, int maximumBytes);
+
+/** True for a regular file, or a link to one; false for a folder, a named
+    pipe, a socket, a device, a dangling link and anything missing. Looks at
+    the file without opening it, so a pipe with no writer cannot hold the
+    caller. */
+bool isRegularFile (const juce::File& file);
 
 /** True when the file name ends in ".qmpreset", in any case. */
 bool hasPresetExtension (const juce::File& file);
@@ -36,9 +55,11 @@ juce::String presetNameOf (const juce::File& file);
     category. */
 juce::File userPresetFile (const PresetFolders& folders, const juce::String& category, const juce::String& name);
 
-/** Deletes a preset file of the user folder: only a file with the preset
-    extension lying directly in a category folder of the user folder, both
-    names passing the checks above. The category folder stays. Returns whether
-    a file was deleted. Callers pass a file the catalogue lists. */
+/** Deletes a preset file of the user folder: only a regular file (or a link to
+    one: the link goes, not what it points to) with the preset extension lying
+    directly in a category folder of the user folder, both names passing the
+    checks above less those for other systems (a file already there, made by
+    other means, can go). The category folder stays. Returns whether a file
+    was deleted. Callers pass a file the catalogue lists. */
 bool deleteUserPresetFile (const PresetFolders& folders, const juce::File& file);
 } // namespace orvana::presets

@@ -11,7 +11,7 @@ SaveResult savePreset (OrvanaAudioProcessor& processor, const PresetFolders& fol
                        const juce::String& name, const juce::String& typeTag)
 {
     const auto file = userPresetFile (folders, category, name);
-    if (file == juce::File())
+    if (file == juce::File() || ! isSafeTypeTag (typeTag))
         return SaveResult::refused;
 
     // The current values: the framework copies the parameters into the tree
@@ -27,15 +27,22 @@ SaveResult savePreset (OrvanaAudioProcessor& processor, const PresetFolders& fol
     if ((juce::int64) text.getNumBytesAsUTF8() > maximumPresetFileBytes)
         return SaveResult::refused;
 
+    // The state takes the name and tag only once the file holds them, so a
+    // save that writes nothing names no preset that does not exist.
+    if (! writePresetFile (file, text))
+        return SaveResult::writeFailed;
     auto state = processor.getValueTreeState().state;
     state.setProperty (StateIds::presetname, name, nullptr);
     state.setProperty (StateIds::typetag, typeTag, nullptr);
-    return writePresetFile (file, text) ? SaveResult::saved : SaveResult::writeFailed;
+    return SaveResult::saved;
 }
 
 bool loadPreset (OrvanaAudioProcessor& processor, const juce::File& file, const juce::String& name)
 {
-    // Everything that can fail is done before anything changes.
+    // Everything that can fail is done before anything changes. Only a
+    // regular file is opened: a pipe would hold the window until a writer came.
+    if (! isRegularFile (file))
+        return false;
     const auto xml = readPresetFile (file);
     if (xml == nullptr)
         return false;

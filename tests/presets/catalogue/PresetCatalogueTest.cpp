@@ -230,3 +230,65 @@ TEST (PresetCatalogue, EmptyOrMissingFoldersGiveOnlyAll)
     EXPECT_EQ (catalogue.tagList (1), list ({ "All", "Lead" }));
     EXPECT_EQ (catalogue.presetList (1, "Lead"), list ({ "First" }));
 }
+
+TEST (PresetCatalogue, PipesSocketsDevicesAndFoldersNamedLikePresetsAreSkipped)
+{
+    TemporaryPresetFolders temp;
+    const auto cat = temp.folders.user.getChildFile ("Cat");
+    const auto pipe = cat.getChildFile ("Pipe.qmpreset");
+    const auto outside = temp.root.get().getChildFile ("outside.qmpreset");
+    writeFile (cat.getChildFile ("Real.qmpreset"), presetWithTag ("Pad"));
+    writeFile (outside, presetWithTag ("Linked"));
+    ASSERT_TRUE (makePipe (pipe));
+    ASSERT_TRUE (makeSocket (cat.getChildFile ("Socket.qmpreset")));
+    ASSERT_TRUE (cat.getChildFile ("Folder.qmpreset").createDirectory());
+    ASSERT_TRUE (makeLink (cat.getChildFile ("Link.qmpreset"), outside.getFullPathName()));
+    ASSERT_TRUE (makeLink (cat.getChildFile ("PipeLink.qmpreset"), pipe.getFullPathName()));
+    ASSERT_TRUE (makeLink (cat.getChildFile ("Zeros.qmpreset"), "/dev/zero"));
+    ASSERT_TRUE (makeLink (cat.getChildFile ("Dangling.qmpreset"), cat.getChildFile ("Gone").getFullPathName()));
+    // A category of nothing but such things gives no row.
+    ASSERT_TRUE (makePipe (temp.folders.user.getChildFile ("Pipes only/Only.qmpreset")));
+    PipeWatch watch ({ pipe, temp.folders.user.getChildFile ("Pipes only/Only.qmpreset") });
+
+    const auto catalogue = scanned (temp.folders);
+    EXPECT_EQ (catalogue.categoryList(), list ({ "All", "Cat" }));
+    EXPECT_EQ (catalogue.presetList (1, "All"), list ({ "Link", "Real" }));
+    EXPECT_EQ (catalogue.tagList (1), list ({ "All", "Linked", "Pad" }));
+
+    // The link to a regular file loads like any preset; the rest, offered to
+    // the load directly, is refused without being opened.
+    OrvanaAudioProcessor p;
+    writeFile (outside, presets::presetFileText (*p.getValueTreeState().copyState().createXml()));
+    EXPECT_TRUE (presets::loadPreset (p, catalogue.presetFile (1, "Link"), "Link"));
+    const auto stateBefore = stateText (p);
+    for (const char* name : { "Pipe", "Socket", "Folder", "PipeLink", "Zeros", "Dangling" })
+        EXPECT_FALSE (presets::loadPreset (p, cat.getChildFile (juce::String (name) + ".qmpreset"), name)) << name;
+    EXPECT_EQ (stateText (p), stateBefore);
+    EXPECT_EQ (watch.readers(), 0) << "a pipe was opened";
+}
+
+TEST (PresetCatalogue, ATagLongerThanATypedOneListsThePresetWithTheEmptyTag)
+{
+    const auto e = juce::String (juce::CharPointer_UTF8 ("\xc3\xa9"));
+    struct Case { const char* what; juce::String tag; bool kept; };
+    const Case cases[] = {
+        { "255 bytes", juce::String::repeatedString ("t", 255), true },
+        { "256 bytes", juce::String::repeatedString ("t", 256), false },
+        { "255 bytes of two-byte letters and one", juce::String::repeatedString (e, 127) + "x", true },
+        { "256 bytes of two-byte letters", juce::String::repeatedString (e, 128), false },
+        { "750,000 characters", juce::String::repeatedString ("Long", 187500), false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TemporaryPresetFolders temp;
+        writeFile (temp.folders.user.getChildFile ("Cat/Odd.qmpreset"), presetWithTag (c.tag));
+        writeFile (temp.folders.user.getChildFile ("Cat/Plain.qmpreset"), presetWithTag ("Pad"));
+        const auto catalogue = scanned (temp.folders);
+        EXPECT_EQ (catalogue.presetList (1, "All"), list ({ "Odd", "Plain" }));
+        EXPECT_EQ (catalogue.getTree().getChild (0).getChild (0)[StateIds::typetag].toString(), c.kept ? c.tag : "");
+        EXPECT_EQ (catalogue.tagList (0).size(), c.kept ? 3 : 2);
+        ASSERT_TRUE (catalogue.findUnderAll ("Odd").has_value());
+        EXPECT_EQ (catalogue.findUnderAll ("Odd")->typeTag, c.kept ? c.tag : "");
+    }
+}

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "presets/interface/PresetWindow.h"
+#include "support/Artefacts.h"
+#include "support/Pixels.h"
 
 #include <atomic>
 #include <thread>
@@ -299,15 +301,23 @@ TEST (PresetBar, FilesTheLibraryRefusesChangeNothing)
                "<!DOCTYPE APVTSOrvanapluginin SYSTEM \"/etc/hostname\">" + good.fromFirstOccurrenceOf ("?>", false, false));
     writeFile (odd.getChildFile ("Vanished.qmpreset"), good);
 
+    writeFile (odd.getChildFile ("Piped.qmpreset"), good);
+    // A pipe in the folder from the start: the window opens all the same.
+    ASSERT_TRUE (makePipe (odd.getChildFile ("Pipe.qmpreset")));
+    PipeWatch watch ({ odd.getChildFile ("Pipe.qmpreset"), odd.getChildFile ("Piped.qmpreset") });
+
     const auto twin = playWithTwin (w, 1.2f);
     auto& bar = w.open();
+    EXPECT_FALSE (w.presetRows().contains ("Pipe"));
     odd.getChildFile ("Vanished.qmpreset").deleteFile(); // listed, then gone
+    odd.getChildFile ("Piped.qmpreset").deleteFile();    // listed, then a pipe
+    ASSERT_TRUE (makePipe (odd.getChildFile ("Piped.qmpreset")));
 
     const auto stateBefore = stateText (*w.processor);
     SettingChangeCounter names (*w.processor, StateIds::presetname);
     w.pickCategory ("Odd");
     w.tick();
-    for (const char* name : { "Corrupt", "Foreign", "Empty", "Truncated", "Doctype", "Vanished" })
+    for (const char* name : { "Corrupt", "Foreign", "Empty", "Truncated", "Doctype", "Vanished", "Piped" })
     {
         SCOPED_TRACE (name);
         w.pickPreset (name);
@@ -316,8 +326,87 @@ TEST (PresetBar, FilesTheLibraryRefusesChangeNothing)
         EXPECT_EQ (bar.getCurrentPresetName(), defaultName);
     }
     EXPECT_TRUE (names.values.empty());
+    EXPECT_EQ (watch.readers(), 0) << "a pipe was opened";
     // The note was never released.
     EXPECT_EQ (w.play (0.3), render (*twin, PresetWindow::rate, PresetWindow::blockSize, 0.3, {}));
+}
+
+TEST (PresetBar, LongTextsFromFilesAndStatesAreBoundedBeforeTheyAreShown)
+{
+    // A preset whose type tag is 750,000 characters is listed without it; a
+    // state that holds such a tag (the file's, once loaded, or a host's) has
+    // none proposed.
+    const auto hugeTag = juce::String::repeatedString ("Tag!", 187500);
+    PresetWindow w;
+    w.addPreset (w.user(), "Mine", "Huge", 0.5f, hugeTag);
+    w.addPreset (w.user(), "Mine", "Plain", 0.5f, "Pad");
+    auto& bar = w.open();
+    EXPECT_EQ (w.tags(), (juce::StringArray { "All", "Pad" }));
+    w.pickPreset ("Huge");
+    w.tick();
+    ASSERT_EQ (bar.getCurrentPresetName(), "Huge");
+    w.root().setProperty (StateIds::typetag, hugeTag, nullptr);
+    w.click (bar.getSaveButton());
+    EXPECT_EQ (w.dialog.getTypeTagField().getText(), "");
+    EXPECT_EQ (w.dialog.getNameField().getText(), "Huge");
+    saveArtefact (snapshot (w.canvas), "preset-overlay-after-a-long-tag");
+    w.click (w.dialog.getCancelButton());
+
+    // A state's "presetname" of a million characters (a host's, or a file's
+    // under another load) is shown cut to the bytes of a file name, whole
+    // letters only: when the host restores it, and when the window opens on it.
+    const auto hugeName = juce::String::repeatedString (juce::String (juce::CharPointer_UTF8 ("N\xc3\xa4me ")), 200000);
+    ASSERT_EQ (hugeName.length(), 1000000);
+    // 42 times the 6 bytes of "Näme ", then "Nä": 255 bytes.
+    const auto shown = hugeName.substring (0, 42 * 5 + 2);
+    ASSERT_EQ (shown.getNumBytesAsUTF8(), 255u);
+    w.root().setProperty (StateIds::presetname, hugeName, nullptr);
+    bar.showStateName();
+    EXPECT_EQ (bar.getCurrentPresetName(), shown);
+    const auto barShot = snapshot (bar);
+    saveArtefact (barShot, "preset-bar-long-name");
+    EXPECT_GT (brightPixels (barShot, { 40, 0, 235, 30 }), 100) << "the name";
+
+    // The overlay proposes as much of it as a file name takes.
+    w.click (bar.getSaveButton());
+    EXPECT_EQ (w.dialog.getNameField().getText(), hugeName.substring (0, 41 * 5));
+    snapshot (w.canvas);
+    w.click (w.dialog.getCancelButton());
+
+    PresetWindow v;
+    v.root().setProperty (StateIds::presetname, hugeName, nullptr);
+    v.root().setProperty (StateIds::typetag, hugeTag, nullptr);
+    auto& other = v.open();
+    EXPECT_EQ (other.getCurrentPresetName(), shown);
+    v.click (other.getSaveButton());
+    EXPECT_EQ (v.dialog.getTypeTagField().getText(), "");
+    snapshot (v.canvas);
+}
+
+TEST (PresetBar, WhatTheSaveOverlayProposesAndWhichFieldItRefuses)
+{
+    namespace bar = orvana::presets::bar;
+    const auto longTag = juce::String::repeatedString ("t", 256);
+    struct Proposal { const char* selected; juce::String state; const char* proposed; };
+    for (const auto& c : { Proposal { "Pad", "Keys", "Pad" }, Proposal { "All", "Keys", "Keys" },
+                           Proposal { "All", "Default", "Default" }, Proposal { "All", "", "" },
+                           Proposal { "All", "All", "" }, Proposal { "All", longTag, "" },
+                           Proposal { "All", longTag.dropLastCharacters (1), nullptr }, Proposal { "", "Keys", "" } })
+        EXPECT_EQ (bar::proposedTypeTag (c.selected, c.state), c.proposed != nullptr ? juce::String (c.proposed) : c.state)
+            << c.selected << " / " << c.state.substring (0, 10);
+
+    using Field = bar::Field;
+    struct Answer { juce::String name, category, tag; Field refused; };
+    const Answer answers[] = {
+        { "Pad", "Mine", "Keys", Field::none },     { "Pad", "Mine", "", Field::none },
+        { "All", "Mine", "Keys", Field::none },     { "Pad", "all", "all", Field::none },
+        { "", "Mine", "Keys", Field::name },        { "Pad?", "Mine", "Keys", Field::name },
+        { "", "", "All", Field::name },             { "Pad", "", "Keys", Field::category },
+        { "Pad", "All", "Keys", Field::category },  { "Pad", "Mine.", "All", Field::category },
+        { "Pad", "Mine", "All", Field::typeTag },   { "Pad", "Mine", longTag, Field::typeTag },
+    };
+    for (const auto& a : answers)
+        EXPECT_EQ (bar::refusedField (a.name, a.category, a.tag), a.refused) << a.name << " / " << a.category << " / " << a.tag;
 }
 
 TEST (PresetBar, APressOnTheNameOpensAndClosesTheBrowser)

@@ -6,6 +6,8 @@
 
 #include "editor/window/EditorTestSupport.h"
 #include "presets/interface/PresetWindow.h"
+#include "support/Artefacts.h"
+#include "support/Pixels.h"
 
 using namespace orvana::test;
 
@@ -52,13 +54,13 @@ TEST (PresetSave, WritesTheFileSelectsItAndShowsDelete)
     ASSERT_TRUE (bar.getDeleteButton().isVisible());
 
     // The overlay proposes the selected user category, the current name and,
-    // under the tag "All", the current preset's own tag.
+    // under the tag "All", the state's own tag (a fresh state's here).
     EXPECT_EQ (w.click (bar.getSaveButton()), &bar.getSaveButton());
     ASSERT_TRUE (dialog.isVisible());
     EXPECT_TRUE (dialog.isSaveMode());
     EXPECT_EQ (dialog.getTitle(), "Save Preset As");
     EXPECT_EQ (dialog.getCategoryField().getText(), "Mine");
-    EXPECT_EQ (dialog.getTypeTagField().getText(), "Intro");
+    EXPECT_EQ (dialog.getTypeTagField().getText(), "Default");
     EXPECT_EQ (dialog.getNameField().getText(), "A Default Instrument");
     EXPECT_TRUE (dialog.getNameField().hasKeyboardFocus (false));
     // Its veil takes every click over the window.
@@ -141,7 +143,8 @@ TEST (PresetSave, NamesAndCategoriesThePresetFilesCannotTakeAreRefusedInTheOverl
     OkClicks clicks (dialog.getOkButton());
 
     const juce::String hostile[] = { "../x", "..\\x", "a/b", "/abs", "C:\\x", "", ".", "..", "a\tb",
-                                     juce::String::repeatedString ("n", 300), "../../Outside", "NUL" };
+                                     juce::String::repeatedString ("n", 300), "../../Outside", "NUL",
+                                     "What?", "a*", "<b>", "a|b", "\"q\"", "Pad.", "Pad " };
     for (const bool inCategory : { false, true })
         for (const auto& text : hostile)
         {
@@ -361,36 +364,200 @@ TEST (PresetDelete, ANameFromARestoredStateReachesNoFileElsewhere)
     EXPECT_EQ (snapshotTree (w.temp.root.get()), treeBefore);
 }
 
-TEST (PresetSave, AFileThatCannotBeWrittenKeepsTheOverlayOpen)
+TEST (PresetSave, AFileThatCannotBeWrittenChangesNothingAndKeepsTheOverlayOpen)
 {
     PresetWindow w;
+    w.addPreset (w.user(), "Mine", "Kept", 0.5f, "Pad");
+    // A file where the category folder would be; a folder where the preset file would be.
     writeFile (w.user().getChildFile ("Blocked"), "a file where the category folder would be");
+    writeFile (w.user().getChildFile ("Mine/Taken.qmpreset/inside"), "a folder where the file would be");
     auto& bar = w.open();
     auto& dialog = w.dialog;
+    w.pickCategory ("Mine");
+    w.tick();
+    w.pickPreset ("Kept");
+    w.tick();
+    ASSERT_EQ (bar.getCurrentPresetName(), "Kept");
+    ASSERT_TRUE (bar.getDeleteButton().isVisible());
 
-    w.click (bar.getSaveButton());
-    dialog.getCategoryField().setText ("Blocked");
-    dialog.getNameField().setText ("Lost");
-    dialog.getTypeTagField().setText ("Pad");
-    w.click (dialog.getOkButton());
+    const auto treeBefore = snapshotTree (w.temp.root.get());
+    const auto stateBefore = stateText (*w.processor);
+    SettingChangeCounter names (*w.processor, StateIds::presetname);
+    SettingChangeCounter tags (*w.processor, StateIds::typetag);
 
-    // Not reported as saved: the overlay stays on the name, and no file exists.
-    EXPECT_TRUE (dialog.isVisible());
-    EXPECT_TRUE (wholeTextSelected (dialog.getNameField()));
-    EXPECT_TRUE (w.user().getChildFile ("Blocked").existsAsFile());
-    EXPECT_EQ (w.user().findChildFiles (juce::File::findFilesAndDirectories, true).size(), 1);
-    // The state took the name and tag, and the bar shows the state's name.
-    EXPECT_EQ (w.root()[StateIds::presetname].toString(), "Lost");
-    EXPECT_EQ (w.root()[StateIds::typetag].toString(), "Pad");
-    EXPECT_EQ (bar.getCurrentPresetName(), "Lost");
-    EXPECT_FALSE (bar.getDeleteButton().isVisible()) << "no user category holds a file to delete";
+    for (const char* category : { "Blocked", "Mine" })
+    {
+        SCOPED_TRACE (category);
+        w.click (bar.getSaveButton());
+        dialog.getCategoryField().setText (category);
+        dialog.getNameField().setText (juce::String (category) == "Mine" ? "Taken" : "Lost");
+        dialog.getTypeTagField().setText ("Lead");
+        w.click (dialog.getOkButton());
+
+        // Not saved: the overlay stays on the name, and nothing else changed.
+        EXPECT_TRUE (dialog.isVisible());
+        EXPECT_TRUE (wholeTextSelected (dialog.getNameField()));
+        EXPECT_EQ (snapshotTree (w.temp.root.get()), treeBefore);
+        EXPECT_EQ (stateText (*w.processor), stateBefore);
+        EXPECT_TRUE (names.values.empty());
+        EXPECT_TRUE (tags.values.empty());
+        EXPECT_EQ (bar.getCurrentPresetName(), "Kept");
+        EXPECT_EQ (w.categories()[w.categoryRow()], "Mine");
+        EXPECT_EQ (w.selectedPreset(), "Kept");
+        EXPECT_TRUE (bar.getDeleteButton().isVisible());
+
+        // After Cancel the bar names the preset that exists, and a tick loads nothing.
+        w.click (dialog.getCancelButton());
+        EXPECT_FALSE (dialog.isVisible());
+        w.tick();
+        EXPECT_EQ (bar.getCurrentPresetName(), "Kept");
+        EXPECT_EQ (stateText (*w.processor), stateBefore);
+    }
 
     // Another category saves.
+    w.click (bar.getSaveButton());
     dialog.getCategoryField().setText ("Open");
+    dialog.getNameField().setText ("Lost");
     w.click (dialog.getOkButton());
     EXPECT_FALSE (dialog.isVisible());
     EXPECT_TRUE (w.user().getChildFile ("Open/Lost.qmpreset").existsAsFile());
-    EXPECT_TRUE (bar.getDeleteButton().isVisible());
+    EXPECT_EQ (bar.getCurrentPresetName(), "Lost");
+    EXPECT_EQ (w.root()[StateIds::presetname].toString(), "Lost");
+}
+
+TEST (PresetSave, UnderTheTagAllTheOverlayProposesTheStatesOwnTagAndAllIsNoTypedTagOrCategory)
+{
+    PresetWindow w;
+    w.addPreset (w.user(), "Mine", "Keys One", 0.5f, "Keys");
+    w.addPreset (w.user(), "Odd", "Everything", 0.5f, "All");
+    w.showOnDesktop();
+    auto& bar = w.open();
+    auto& dialog = w.dialog;
+    ASSERT_EQ (w.tags()[w.tagRow()], "All");
+    auto proposedTag = [&]
+    {
+        w.click (bar.getSaveButton());
+        const auto tag = dialog.getTypeTagField().getText();
+        w.click (dialog.getCancelButton());
+        return tag;
+    };
+
+    // A fresh instance, whose name no list holds: the fresh state's own tag.
+    EXPECT_EQ (proposedTag(), w.root()[StateIds::typetag].toString());
+    EXPECT_EQ (proposedTag(), "Default");
+    // After a load, the loaded file's tag; a file tagged "All" proposes none.
+    w.pickPreset ("Keys One");
+    w.tick();
+    EXPECT_EQ (proposedTag(), "Keys");
+    w.pickPreset ("Everything");
+    w.tick();
+    EXPECT_EQ (proposedTag(), "");
+    w.pickPreset ("Keys One");
+    w.tick();
+
+    // "All" typed as a tag or a category is refused as an empty category is:
+    // the overlay stays open on it, and nothing changes.
+    const auto treeBefore = snapshotTree (w.temp.root.get());
+    const auto stateBefore = stateText (*w.processor);
+    for (auto* field : { &dialog.getTypeTagField(), &dialog.getCategoryField() })
+    {
+        w.click (bar.getSaveButton());
+        dialog.getCategoryField().setText ("Mine");
+        dialog.getNameField().setText ("New");
+        field->setText ("All");
+        PresetWindow::pressReturn (dialog.getNameField());
+        EXPECT_TRUE (dialog.isVisible());
+        EXPECT_TRUE (field->hasKeyboardFocus (false));
+        EXPECT_TRUE (wholeTextSelected (*field));
+        w.click (dialog.getCancelButton());
+    }
+    EXPECT_EQ (snapshotTree (w.temp.root.get()), treeBefore);
+    EXPECT_EQ (stateText (*w.processor), stateBefore);
+    EXPECT_EQ (bar.getCurrentPresetName(), "Keys One");
+
+    // Saved as proposed, the category's tag list holds "All" once.
+    w.click (bar.getSaveButton());
+    dialog.getCategoryField().setText ("Mine");
+    dialog.getNameField().setText ("Keys Two");
+    PresetWindow::pressReturn (dialog.getNameField());
+    EXPECT_FALSE (dialog.isVisible());
+    EXPECT_EQ (typeTagOf (w.user().getChildFile ("Mine/Keys Two.qmpreset")), "Keys");
+    EXPECT_EQ (w.tags(), (juce::StringArray { "All", "Keys" }));
+}
+
+TEST (PresetOverlay, FieldsHoldWhatAFileNameTakesAndAMillionCharacterPasteIsCut)
+{
+    PresetWindow w;
+    w.showOnDesktop();
+    auto& bar = w.open();
+    auto& dialog = w.dialog;
+    w.click (bar.getSaveButton());
+    ASSERT_TRUE (dialog.isVisible());
+
+    const auto utf8 = [] (const char* bytes) { return juce::String (juce::CharPointer_UTF8 (bytes)); };
+    const auto million = juce::String::repeatedString ("Paste", 200000);
+    const auto notes = juce::String::repeatedString (utf8 ("\xf0\x9d\x84\x9e"), 250000); // 4 bytes each
+    const auto letters = juce::String::repeatedString (utf8 ("\xc3\xa9"), 500000);        // 2 bytes each
+    auto paste = [] (juce::TextEditor& field, const juce::String& text)
+    {
+        juce::SystemClipboard::copyTextToClipboard (text);
+        field.paste();
+    };
+    auto bytes = [] (const juce::TextEditor& field) { return (int) field.getText().getNumBytesAsUTF8(); };
+
+    struct Case { juce::TextEditor* field; int bytes; };
+    for (const auto& c : { Case { &dialog.getNameField(), 246 }, Case { &dialog.getCategoryField(), 255 },
+                           Case { &dialog.getTypeTagField(), 255 } })
+    {
+        auto& field = *c.field;
+        SCOPED_TRACE (c.bytes);
+        field.setText ("");
+        field.grabKeyboardFocus();
+        ASSERT_TRUE (field.hasKeyboardFocus (false));
+
+        paste (field, million);
+        ASSERT_EQ (juce::SystemClipboard::getTextFromClipboard().length(), 1000000) << "the clipboard holds it all";
+        EXPECT_EQ (field.getText(), million.substring (0, c.bytes));
+        // Full: a typed letter and another paste add nothing.
+        field.keyPressed (juce::KeyPress ('x', juce::ModifierKeys(), 'x'));
+        paste (field, million);
+        EXPECT_EQ (bytes (field), c.bytes);
+
+        // Letters of several bytes stay whole at the end.
+        field.setText ("ab");
+        field.moveCaretToEnd();
+        paste (field, notes);
+        EXPECT_TRUE (field.getText().startsWith ("ab"));
+        EXPECT_LE (bytes (field), c.bytes);
+        EXPECT_GT (bytes (field), c.bytes - 4);
+        EXPECT_EQ (field.getText(), "ab" + notes.substring (0, (c.bytes - 2) / 4));
+
+        // A paste over the whole text replaces it within the bound.
+        field.selectAll();
+        paste (field, letters);
+        EXPECT_EQ (field.getText(), letters.substring (0, c.bytes / 2));
+
+        // Typing stops at the bound too.
+        field.setText (juce::String::repeatedString ("k", c.bytes - 1));
+        field.moveCaretToEnd();
+        field.keyPressed (juce::KeyPress ('y', juce::ModifierKeys(), 'y'));
+        field.keyPressed (juce::KeyPress ('z', juce::ModifierKeys(), 'z'));
+        EXPECT_EQ (field.getText(), juce::String::repeatedString ("k", c.bytes - 1) + "y");
+    }
+
+    // Texts the bar sets are cut the same way.
+    dialog.setNameText (million);
+    dialog.setCategoryText (letters);
+    dialog.setTypeTagText (notes);
+    EXPECT_EQ (bytes (dialog.getNameField()), 246);
+    EXPECT_EQ (bytes (dialog.getCategoryField()), 254);
+    EXPECT_EQ (bytes (dialog.getTypeTagField()), 252);
+
+    // The overlay draws them.
+    const auto shot = snapshot (w.canvas);
+    saveArtefact (shot, "preset-overlay-long-texts");
+    EXPECT_GT (brightPixels (shot, orvana::editor::toRectangle (orvana::editor::layout::presetsDialog::nameField)), 30);
+    w.click (dialog.getCancelButton());
 }
 
 TEST (PresetSave, AUserCategoryNamedLikeAFactoryOneKeepsTheSavedFileDeletable)

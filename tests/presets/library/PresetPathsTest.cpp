@@ -8,11 +8,12 @@
 using namespace orvana::test;
 namespace presets = orvana::presets;
 
-TEST (PresetPaths, NamesThatCouldReachOutsideTheirFolderAreRefused)
+TEST (PresetPaths, NamesThatReachOutsideTheirFolderOrThatASystemCannotStoreAreRefused)
 {
     const juce::String accepted[] = {
         "Pad 1", "a.b", "...x", "Warm (soft) & bright!", "x", juce::String::repeatedString ("n", 246),
-        juce::String (juce::CharPointer_UTF8 ("Gr\xc3\xb6\xc3\x9f" "e \xe6\x9c\xa8")), "CONSOLE", "COM0", "com10"
+        juce::String (juce::CharPointer_UTF8 ("Gr\xc3\xb6\xc3\x9f" "e \xe6\x9c\xa8")), "CONSOLE", "COM0", "com10",
+        " leading blank", ".hidden", "Pad.x", "it's [1] {2} #3 %4 +5 =6 ;7 ,8 ~9 `0 ^ $ @", "COM4x"
     };
     for (const auto& name : accepted)
     {
@@ -21,9 +22,15 @@ TEST (PresetPaths, NamesThatCouldReachOutsideTheirFolderAreRefused)
     }
 
     const juce::String refused[] = {
+        // Paths, drives, streams, control characters, lengths.
         "", ".", "..", "...", " ", ". .", "../x", "..\\x", "a/b", "/abs", "C:\\x", "C:", "a:b", "line\nbreak",
         "tab\there", juce::String::charToString (0x7f), juce::String::charToString (0x85),
-        juce::String::repeatedString ("n", 300), "CON", "nul", "Aux.txt", "COM1", "lpt9 "
+        juce::String::repeatedString ("n", 300),
+        // Windows devices, with or without an extension.
+        "CON", "nul", "Aux.txt", "COM1", "lpt9 ", juce::String (juce::CharPointer_UTF8 ("COM\xc2\xb9")),
+        juce::String (juce::CharPointer_UTF8 ("lpt\xc2\xb3.x")),
+        // What Windows cannot store, for a folder copied there.
+        "a<b", "a>b", "say \"hi\"", "a|b", "why?", "*", "Pad*2", "Pad.", "Pad ", "Pad. ", "Pad 2.."
     };
     for (const auto& name : refused)
     {
@@ -36,6 +43,30 @@ TEST (PresetPaths, NamesThatCouldReachOutsideTheirFolderAreRefused)
     EXPECT_TRUE (presets::isSafeCategoryName (juce::String::repeatedString ("n", 255)));
     EXPECT_FALSE (presets::isSafeCategoryName (juce::String::repeatedString ("n", 256)));
     EXPECT_FALSE (presets::isSafePresetName (juce::String::repeatedString (juce::String (juce::CharPointer_UTF8 ("\xc3\xa9")), 124)));
+    EXPECT_TRUE (presets::isSafeTypeTag (""));
+    EXPECT_TRUE (presets::isSafeTypeTag (juce::String::repeatedString ("t", 255)));
+    EXPECT_FALSE (presets::isSafeTypeTag (juce::String::repeatedString ("t", 256)));
+}
+
+TEST (PresetPaths, TextIsCutToWholeCharactersWithinItsBytes)
+{
+    const auto utf8 = [] (const char* bytes) { return juce::String (juce::CharPointer_UTF8 (bytes)); };
+    const auto e = utf8 ("\xc3\xa9");             // 2 bytes
+    const auto wood = utf8 ("\xe6\x9c\xa8");        // 3 bytes
+    const auto note = utf8 ("\xf0\x9d\x84\x9e");   // 4 bytes
+    struct Case { juce::String text; int bytes; juce::String cut; };
+    const Case cases[] = {
+        { "abc", 3, "abc" },    { "abc", 2, "ab" },     { "abc", 0, "" },      { "", 5, "" },
+        { "a" + e, 2, "a" },    { "a" + e, 3, "a" + e }, { wood + wood, 5, wood }, { wood + wood, 6, wood + wood },
+        { "ab" + note, 5, "ab" }, { "ab" + note, 6, "ab" + note }, { note + "x", 3, "" },
+        { juce::String::repeatedString (e, 500000), 255, juce::String::repeatedString (e, 127) },
+    };
+    for (const auto& c : cases)
+    {
+        const auto cut = presets::cutToUtf8Bytes (c.text, c.bytes);
+        EXPECT_EQ (cut, c.cut) << c.text.substring (0, 20).quoted() << " " << c.bytes;
+        EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (cut.toRawUTF8(), (int) cut.getNumBytesAsUTF8()));
+    }
 }
 
 TEST (PresetPaths, UserFileLiesExactlyInUserFolderSlashCategory)
@@ -89,4 +120,53 @@ TEST (PresetPaths, DeleteTakesOnlyAPresetFileOfAUserCategory)
     EXPECT_TRUE (presets::deleteUserPresetFile (temp.folders, user.getChildFile ("Cat/Keep.qmpreset")));
     EXPECT_FALSE (user.getChildFile ("Cat/Keep.qmpreset").exists());
     EXPECT_TRUE (user.getChildFile ("Cat").isDirectory());
+}
+
+TEST (PresetPaths, OnlyRegularFilesAndLinksToThemCountAndAreDeleted)
+{
+    TemporaryPresetFolders temp;
+    const auto cat = temp.folders.user.getChildFile ("Cat");
+    const auto target = temp.root.get().getChildFile ("target.txt");
+    writeFile (target, "x");
+    writeFile (cat.getChildFile ("Real.qmpreset"), "x");
+    ASSERT_TRUE (makeLink (cat.getChildFile ("Link.qmpreset"), target.getFullPathName()));
+    ASSERT_TRUE (makePipe (cat.getChildFile ("Pipe.qmpreset")));
+    ASSERT_TRUE (makeSocket (cat.getChildFile ("Socket.qmpreset")));
+    ASSERT_TRUE (cat.getChildFile ("Folder.qmpreset").createDirectory());
+    ASSERT_TRUE (makeLink (cat.getChildFile ("PipeLink.qmpreset"), cat.getChildFile ("Pipe.qmpreset").getFullPathName()));
+    ASSERT_TRUE (makeLink (cat.getChildFile ("Device.qmpreset"), "/dev/zero"));
+    ASSERT_TRUE (makeLink (cat.getChildFile ("Dangling.qmpreset"), cat.getChildFile ("Gone").getFullPathName()));
+    PipeWatch watch ({ cat.getChildFile ("Pipe.qmpreset") });
+
+    EXPECT_TRUE (presets::isRegularFile (cat.getChildFile ("Real.qmpreset")));
+    EXPECT_TRUE (presets::isRegularFile (cat.getChildFile ("Link.qmpreset")));
+    const char* others[] = { "Pipe", "Socket", "Folder", "PipeLink", "Device", "Dangling", "Missing" };
+    for (const char* name : others)
+        EXPECT_FALSE (presets::isRegularFile (cat.getChildFile (juce::String (name) + ".qmpreset"))) << name;
+    EXPECT_FALSE (presets::isRegularFile (juce::File()));
+
+    // Delete leaves all of them where they are...
+    for (const char* name : others)
+    {
+        const auto file = cat.getChildFile (juce::String (name) + ".qmpreset");
+        const bool existed = file.exists() || file.isSymbolicLink();
+        EXPECT_FALSE (presets::deleteUserPresetFile (temp.folders, file)) << name;
+        EXPECT_EQ (file.exists() || file.isSymbolicLink(), existed) << name;
+    }
+    // ...and takes a link to a regular file as a preset: the link goes, not its target.
+    EXPECT_TRUE (presets::deleteUserPresetFile (temp.folders, cat.getChildFile ("Link.qmpreset")));
+    EXPECT_FALSE (cat.getChildFile ("Link.qmpreset").isSymbolicLink());
+    EXPECT_TRUE (target.existsAsFile());
+    EXPECT_TRUE (presets::deleteUserPresetFile (temp.folders, cat.getChildFile ("Real.qmpreset")));
+    EXPECT_EQ (watch.readers(), 0);
+
+    // A file made by other means under a name that only this system takes
+    // (no typed name could be it) can still go.
+    for (const char* name : { "Cat/Why?.qmpreset", "Cat/Pad..qmpreset", "Cat*/A<b>.qmpreset" })
+    {
+        const auto file = temp.folders.user.getChildFile (name);
+        writeFile (file, "x");
+        EXPECT_TRUE (presets::deleteUserPresetFile (temp.folders, file)) << name;
+        EXPECT_FALSE (file.exists()) << name;
+    }
 }

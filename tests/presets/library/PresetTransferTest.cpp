@@ -74,17 +74,46 @@ TEST (PresetTransfer, HostileNamesAndCategoriesChangeNothingAnywhere)
     SettingChangeCounter tags (p, StateIds::typetag);
 
     const juce::String hostile[] = { "../x", "..\\x", "a/b", "/abs", "C:\\x", "", ".", "..", "a\nb",
-                                     juce::String::repeatedString ("n", 300), "../../Outside", "NUL" };
+                                     juce::String::repeatedString ("n", 300), "../../Outside", "NUL",
+                                     "a?", "a*b", "<a>", "a|b", "\"a\"", "Pad.", "Pad " };
     for (const auto& text : hostile)
     {
         EXPECT_EQ (presets::savePreset (p, temp.folders, "Cat", text, "Tag"), presets::SaveResult::refused) << text.quoted();
         EXPECT_EQ (presets::savePreset (p, temp.folders, text, "Name", "Tag"), presets::SaveResult::refused) << text.quoted();
     }
+    // A tag longer than a file or folder name.
+    EXPECT_EQ (presets::savePreset (p, temp.folders, "Cat", "Name", juce::String::repeatedString ("t", 256)),
+               presets::SaveResult::refused);
     // No user folder at all: nothing is made at the root or anywhere else.
     EXPECT_EQ (presets::savePreset (p, { temp.folders.factory, {} }, "Cat", "Name", "Tag"), presets::SaveResult::refused);
 
     EXPECT_EQ (snapshotTree (temp.root.get()), treeBefore);
     EXPECT_EQ (stateText (p), stateBefore);
+    EXPECT_TRUE (names.values.empty());
+    EXPECT_TRUE (tags.values.empty());
+}
+
+TEST (PresetTransfer, ASaveThatWritesNothingLeavesNameAndTagAsTheyWere)
+{
+    TemporaryPresetFolders temp;
+    // A file where the category folder would be; a folder where the preset
+    // file would be.
+    writeFile (temp.folders.user.getChildFile ("Blocked"), "x");
+    writeFile (temp.folders.user.getChildFile ("Cat/Taken.qmpreset/inside"), "x");
+    OrvanaAudioProcessor p;
+    ASSERT_EQ (presets::savePreset (p, temp.folders, "Cat", "Before", "Old tag"), presets::SaveResult::saved);
+    const auto treeBefore = snapshotTree (temp.root.get());
+    const auto stateBefore = stateText (p);
+    SettingChangeCounter names (p, StateIds::presetname);
+    SettingChangeCounter tags (p, StateIds::typetag);
+
+    EXPECT_EQ (presets::savePreset (p, temp.folders, "Blocked", "Lost", "Pad"), presets::SaveResult::writeFailed);
+    EXPECT_EQ (presets::savePreset (p, temp.folders, "Cat", "Taken", "Pad"), presets::SaveResult::writeFailed);
+
+    EXPECT_EQ (snapshotTree (temp.root.get()), treeBefore);
+    EXPECT_EQ (stateText (p), stateBefore);
+    EXPECT_EQ (setting (p, StateIds::presetname), "Before");
+    EXPECT_EQ (setting (p, StateIds::typetag), "Old tag");
     EXPECT_TRUE (names.values.empty());
     EXPECT_TRUE (tags.values.empty());
 }
