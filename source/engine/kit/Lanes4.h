@@ -296,4 +296,16 @@ inline Float4 floor (Float4 x) noexcept
     const Float4 t = Float4::fromInt (x.truncateToInt());
     return select (t > x, t - Float4::set (1.0f), t);
 }
+
+// The kit's fastSin of t turns, lane by lane, in the same order of
+// operations; lanes must lie within the int32 range.
+inline Float4 fastSin (Float4 t) noexcept
+{
+    const Float4 one = Float4::set (1.0f), two = Float4::set (2.0f);
+    const Float4 r = t - floor (t);
+    const Float4 y = abs (two * r - one);
+    const Float4 c = Float4::set (1.5707964f) * (one - abs (two * y - one));
+    const Float4 s = c - Float4::set (0.05738534f) * c * c - Float4::set (0.11073982f) * c * c * c;
+    return select (r < Float4::set (0.5f), s, -s);
+}
 } // namespace orvana::kit::lanes
