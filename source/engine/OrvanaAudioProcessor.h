@@ -239,6 +239,9 @@ private:
     static constexpr int renderChunk = orvana::VoiceEngine::renderChunk;
     static constexpr int platePass = 256; // computed samples per pass of the plates
     alignas (32) float oscSumStorage[4][renderChunk] {};
+    alignas (32) std::array<float, numBuses> busChain[platePass] {}; // the buses of each computed sample, stage by stage
+    alignas (32) float filterMixRun[3][platePass] {};                 // each computed sample's filter dry/wet, 0 to 1
+    alignas (32) float granularMixRun[platePass] {};                  // and its granular mix
     alignas (32) float busBeforeDrive[numBuses][platePass] {}; // after filter 3
     alignas (32) float plateSignal[numBuses][platePass] {};    // drive, then plate output
     alignas (32) float silentInput[platePass] {};

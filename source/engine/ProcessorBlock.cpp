@@ -3,6 +3,8 @@
 
 #include "engine/OrvanaAudioProcessor.h"
 
+#include "engine/drive/DriveLanes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -23,23 +25,28 @@ inline float stepTowards (float value, float target, float step) noexcept
 // in, plateSignal out (the plate's wet signal after its depth).
 void OrvanaAudioProcessor::processPlates (int n) noexcept
 {
+    // The four buses' drive stages in one four-lane loop.
+    static_assert (numBuses == 4);
+    if (driveInUse)
+    {
+        const float* const in[numBuses] { busBeforeDrive[0], busBeforeDrive[1], busBeforeDrive[2], busBeforeDrive[3] };
+        float* const out[numBuses] { plateSignal[0], plateSignal[1], plateSignal[2], plateSignal[3] };
+        orvana::processDrive (preamps, dcBlockers, in, out, n);
+    }
+    else
+        for (int k = 0; k < numBuses; ++k)
+            std::copy_n (busBeforeDrive[k], n, plateSignal[k]);
+
+    // A plate switched off gets silence: it rings out, then sleeps.
+    const float* plateIn[numBuses] {};
+    float* const plateOut[numBuses] { plateSignal[0], plateSignal[1], plateSignal[2], plateSignal[3] };
+    for (int k = 0; k < numBuses; ++k)
+        plateIn[k] = isOn (params.plateon[k]) ? plateSignal[k] : silentInput;
+    orvana::PlateModel::processBlocks (plates, plateIn, plateOut, n);
+
     for (int k = 0; k < numBuses; ++k)
     {
         float* const s = plateSignal[k];
-        if (driveInUse)
-        {
-            preamps[(size_t) k].processBlock (busBeforeDrive[k], s, n);
-            dcBlockers[(size_t) k].processBlock (s, s, n);
-        }
-        else
-        {
-            std::copy_n (busBeforeDrive[k], n, s);
-        }
-
-        // A plate switched off gets silence: it rings out, then sleeps.
-        const float* plateIn = isOn (params.plateon[k]) ? s : silentInput;
-        plates[(size_t) k].processBlock (plateIn, s, n);
-
         for (int j = 0; j < n; ++j)
         {
             const float depth = ramp (Ramps::plateDepth (k)).next (params.pdepth[k]);
@@ -141,9 +148,12 @@ void OrvanaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         if (highRatePath)
             computedInChunk = skipAtChunkStart ? hostChunk / 2 : (hostChunk + 1) / 2;
 
-        // Pass 1: each bus from its source through filter 3. Nothing here
-        // depends on the plates, so the chunk's plate input is complete
-        // before the plates run.
+        // Pass 1: each bus from its source through filter 3, a stage at a
+        // time over the chunk's computed samples. Nothing here depends on the
+        // plates, so the chunk's plate input is complete before the plates
+        // run; no stage depends on a later one, so running each over the
+        // whole chunk before the next gives what a sample at a time gives.
+        // First the ramps and the sources, host sample by host sample.
         int j = 0;
         for (int i = start; i < end; ++i)
         {
@@ -158,16 +168,15 @@ void OrvanaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
             if (! computed)
                 continue;
 
-            const int r = j % renderChunk;
-            if (r == 0)
-            {
-                const int m = juce::jmin (renderChunk, computedInChunk - j);
-                if (! audioView)
-                    voiceEngine.render (oscSums, m);
-                amStage.render (m, amShape);
-            }
+            granularMixRun[j] = gw;
+            for (int k = 0; k < 3; ++k)
+                filterMixRun[k][j] = fw[(size_t) k];
 
-            std::array<float, numBuses> x {};
+            const int r = j % renderChunk;
+            if (r == 0 && ! audioView)
+                voiceEngine.render (oscSums, juce::jmin (renderChunk, computedInChunk - j));
+
+            auto& x = busChain[j];
 
             // Source: the audio input or the voices through the mixer.
             if (audioView)
@@ -190,31 +199,44 @@ void OrvanaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
                     x[(size_t) b] = sum;
                 }
             }
-
-            // Filter 1, AM, filter 2.
-            filterBanks[0].process (x, filterOn[0], settings.filterTypes[0], fw[0]);
-            amStage.apply (x, depthTarget, amGainTarget);
-            filterBanks[1].process (x, filterOn[1], settings.filterTypes[1], fw[1]);
-
-            // Granular, mixed with its input.
-            std::array<float, numBuses> z {};
-            for (int k = 0; k < numBuses; ++k)
-            {
-                const float g = granularEngines[(size_t) k].processSample (x[(size_t) k], granFeedback,
-                                                                           granRandom, granReverse);
-                granPeak[(size_t) k] = juce::jmax (granPeak[(size_t) k], std::abs (g));
-                z[(size_t) k] = g * gw + (1.0f - gw) * x[(size_t) k];
-            }
-
-            // Filter 3.
-            filterBanks[2].process (z, filterOn[2], settings.filterTypes[2], fw[2]);
-            for (int k = 0; k < numBuses; ++k)
-                busBeforeDrive[k][j] = z[(size_t) k];
             ++j;
         }
+        const int m = j;
+
+        // Filter 1, AM, filter 2.
+        filterBanks[0].processRun (busChain, m, filterOn[0], settings.filterTypes[0], filterMixRun[0]);
+        for (j = 0; j < m; ++j)
+        {
+            if (j % renderChunk == 0)
+                amStage.render (juce::jmin (renderChunk, m - j), amShape);
+            amStage.apply (busChain[j], depthTarget, amGainTarget);
+        }
+        filterBanks[1].processRun (busChain, m, filterOn[1], settings.filterTypes[1], filterMixRun[1]);
+
+        // Granular, mixed with its input, bus by bus.
+        for (int k = 0; k < numBuses; ++k)
+        {
+            auto& engine = granularEngines[(size_t) k];
+            float peak = granPeak[(size_t) k];
+            for (j = 0; j < m; ++j)
+            {
+                const float x = busChain[j][(size_t) k];
+                const float g = engine.processSample (x, granFeedback, granRandom, granReverse);
+                peak = juce::jmax (peak, std::abs (g));
+                const float gw = granularMixRun[j];
+                busChain[j][(size_t) k] = g * gw + (1.0f - gw) * x;
+            }
+            granPeak[(size_t) k] = peak;
+        }
+
+        // Filter 3.
+        filterBanks[2].processRun (busChain, m, filterOn[2], settings.filterTypes[2], filterMixRun[2]);
+        for (j = 0; j < m; ++j)
+            for (int k = 0; k < numBuses; ++k)
+                busBeforeDrive[k][j] = busChain[j][(size_t) k];
 
         // Pass 2: drive and plates over the chunk's computed samples.
-        processPlates (computedInChunk);
+        processPlates (m);
 
         // Pass 3: plate mix, pan, limiter and the outputs, host sample by
         // host sample, with the alternation of pass 1 replayed.

@@ -1,5 +1,7 @@
 #include "engine/drive/Preamp.h"
 
+#include <bit>
+
 namespace orvana
 {
 
@@ -64,6 +66,24 @@ void Preamp::reset (float value) noexcept
     saturator.reset (saturatorState, 0.0f);
     // A constant input leaves nothing after the high-pass.
     cutFilter.reset (cutFilterState, 0.0f);
+}
+
+bool Preamp::controlsAtRest() const noexcept
+{
+    // A value at rest is one its smoothing step leaves as it is, bit for bit
+    // (a step from -0 to a target of -0 gives +0, so equality alone would not do).
+    auto still = [] (const SmoothedParam& p)
+    {
+        return p.smoother.dirtyFlags == 0
+               && std::bit_cast<std::uint32_t> (p.smoother.step (p.value, p.target)) == std::bit_cast<std::uint32_t> (p.value);
+    };
+    const SvfSection& section = bell.section;
+    return bell.dirtyFlags == 0
+           && still (bell.dry) && still (bell.lowpass) && still (bell.bandpass) && still (bell.highpass)
+           && section.cutoff == section.cutoffTarget && section.resonance == section.resonanceTarget
+           && section.tuningFrequency == section.tuningTarget()
+           && cutFilter.cutoff == cutFilter.cutoffTarget && cutFilter.tuning == cutFilter.tuningTarget()
+           && still (outputGain);
 }
 
 } // namespace orvana

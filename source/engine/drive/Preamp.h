@@ -74,14 +74,24 @@ struct Preamp
         (0..1), both after modulation; 0 dB at a = -1, 20 dB at a = 1. */
     static float driveLevel (float a, float t) noexcept { return a > 0.0f ? a * (1.0f - t) + t : a * t + t; }
 
-    /** One sample. */
-    float processSample (float x) noexcept
+    /** The per-sample control work: the bell's gain coefficients, weights and
+        section, the tone's glide and the output gain. */
+    void advanceControls() noexcept
     {
-        // Control work.
         bell.advance();
         cutFilter.updateCoefficients (false);
         outputGain.updateCoefficients();
         outputGain.step();
+    }
+
+    /** True when advanceControls would change nothing: no coefficient waits
+        for an update and every smoothed value stands on its target. */
+    bool controlsAtRest() const noexcept;
+
+    /** One sample. */
+    float processSample (float x) noexcept
+    {
+        advanceControls();
 
         // Signal path.
         inputHighPass.step (inputHighPassState, inputScale * (bits::isFinite (x) ? x : 0.0f));

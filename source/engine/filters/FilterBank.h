@@ -74,7 +74,7 @@ struct FilterBank
     void processSample (const float* inputs, float* lpOut, float* bpOut, float* hpOut) noexcept
     {
         section.updateCoefficients (false);
-        stepStates (inputs);
+        stepStates (inputs, { section.gPerHz, section.g, section.gPlusK, section.a1, section.cutoff });
         if (lpOut != nullptr)
             for (int k = 0; k < numBuses; ++k)
                 lpOut[k] = lp[(std::size_t) k];
@@ -97,7 +97,43 @@ struct FilterBank
         if (! on)
             return;
         section.updateCoefficients (false);
-        stepStates (x.data());
+        stepStates (x.data(), { section.gPerHz, section.g, section.gPlusK, section.a1, section.cutoff });
+        mix (x, type, wet);
+    }
+
+    /** The filter stage over n samples at once: x[j] the four buses of sample
+        j, wet[j] its dry/wet; exactly process (x[j], on, type, wet[j]) for
+        j = 0, 1, .. n - 1. The coefficients of the run are computed first
+        (SvfSection::updateCoefficientRun), so that a gliding cutoff costs its
+        tangents four samples at a time. */
+    void processRun (Buses* x, int n, bool on, std::int32_t type, const float* wet) noexcept
+    {
+        if (! on)
+            return;
+        constexpr int maxRun = SvfSection::maxRun;
+        alignas (16) float gPerHz[maxRun], g[maxRun], gPlusK[maxRun], a1[maxRun], cutoff[maxRun];
+        for (int start = 0; start < n; start += maxRun)
+        {
+            const int m = n - start < maxRun ? n - start : maxRun;
+            section.updateCoefficientRun (m, gPerHz, g, gPlusK, a1, cutoff);
+            for (int i = 0; i < m; ++i)
+            {
+                stepStates (x[start + i].data(), { gPerHz[i], g[i], gPlusK[i], a1[i], cutoff[i] });
+                mix (x[start + i], type, wet[start + i]);
+            }
+        }
+    }
+
+private:
+    // The section's coefficients of one step.
+    struct StepCoefficients
+    {
+        float gPerHz, g, gPlusK, a1, cutoff;
+    };
+
+    // The picked response mixed into the buses.
+    void mix (Buses& x, std::int32_t type, float wet) const noexcept
+    {
         const Buses* response = type == lowPass ? &lp : type == bandPass ? &bp : type == highPass ? &hp : nullptr;
         // All dry: the buses stay exactly as they are (also a signed zero).
         if (response == nullptr || wet == 0.0f)
@@ -108,23 +144,22 @@ struct FilterBank
         (r * Float4::set (wet) + in * Float4::set (1.0f - wet)).store (x.data());
     }
 
-private:
     // One step of each bus state, the trapezoidal integrators rebuilt from the
     // last outputs with the previous step's g; the arithmetic of
     // SvfSection::step, on four lanes at once.
-    void stepStates (const float* input) noexcept
+    void stepStates (const float* input, const StepCoefficients& c) noexcept
     {
         using kit::lanes::Float4;
-        const Float4 gPrev = Float4::set (lastCutoff * section.gPerHz);
-        const Float4 g = Float4::set (section.g);
+        const Float4 gPrev = Float4::set (lastCutoff * c.gPerHz);
+        const Float4 g = Float4::set (c.g);
         const Float4 hpLast = Float4::load (hp.data());
         const Float4 bpLast = Float4::load (bp.data());
         const Float4 s1 = bpLast + gPrev * hpLast;
         const Float4 s2 = Float4::load (lp.data()) + gPrev * bpLast;
-        Float4 h = (Float4::load (input) - Float4::set (section.gPlusK) * s1 - s2) * Float4::set (section.a1);
+        Float4 h = (Float4::load (input) - Float4::set (c.gPlusK) * s1 - s2) * Float4::set (c.a1);
         Float4 b = g * h + s1;
         Float4 l = g * b + s2;
-        lastCutoff = section.cutoff;
+        lastCutoff = c.cutoff;
         // Every non-finite term reaches lp; a bus state that went non-finite
         // (a NaN or infinite input) starts over from silence.
         const auto bad = kit::lanes::nonFinite (l);

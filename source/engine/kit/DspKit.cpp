@@ -1,5 +1,7 @@
 #include "engine/kit/DspKit.h"
 
+#include "engine/kit/Lanes4.h"
+
 namespace orvana
 {
 
@@ -153,6 +155,102 @@ void SvfSection::computeDamping() noexcept
     k = fastReciprocal (bits::atLeast (resonance, minResonance));
     gPlusK = g + k;
     a1 = fastReciprocal (1.0f + gPlusK * g);
+}
+
+void SvfSection::updateCoefficientRun (int n, float* gPerHzRun, float* gRun, float* gPlusKRun, float* a1Run,
+                                       float* cutoffRun) noexcept
+{
+    namespace lanes = kit::lanes;
+    using lanes::Float4;
+    n = n < 0 ? 0 : (n > maxRun ? maxRun : n);
+    const float tuningGoal = tuningTarget();
+
+    // The glide, sample by sample; the targets stand still during the run, so
+    // once nothing moves nothing moves again: `moving` samples lead the run.
+    alignas (16) float tuningRun[maxRun + 3];
+    alignas (16) float resonanceRun[maxRun + 3];
+    std::uint8_t moves[maxRun];
+    constexpr std::uint8_t cutoffBit = 1, tuningBit = 2, resonanceBit = 4;
+    int moving = 0;
+    if (cutoff != cutoffTarget || resonance != resonanceTarget || tuningFrequency != tuningGoal)
+        smoother.updateCoefficients();
+    for (; moving < n; ++moving)
+    {
+        const std::uint8_t m = static_cast<std::uint8_t> ((cutoff != cutoffTarget ? cutoffBit : 0)
+                                                          | (tuningFrequency != tuningGoal ? tuningBit : 0)
+                                                          | (resonance != resonanceTarget ? resonanceBit : 0));
+        if (m == 0)
+            break;
+        moves[moving] = m;
+        if ((m & cutoffBit) != 0)
+            cutoff = smoother.stepRelativeSnap (cutoff, cutoffTarget);
+        if ((m & tuningBit) != 0)
+            tuningFrequency = smoother.stepRelativeSnap (tuningFrequency, tuningGoal);
+        if ((m & resonanceBit) != 0)
+            resonance = smoother.stepAbsoluteSnap (resonance, resonanceTarget);
+        cutoffRun[moving] = cutoff;
+        tuningRun[moving] = tuningFrequency;
+        resonanceRun[moving] = resonance;
+    }
+
+    if (moving > 0)
+    {
+        // Tangents (computeTangent) and damping reciprocals of every moving
+        // sample, four at a time; the lanes past the run compute unused values.
+        for (int i = moving; i < ((moving + 3) & ~3); ++i)
+            tuningRun[i] = resonanceRun[i] = 1.0f;
+        alignas (16) float tangent[maxRun];
+        alignas (16) float perHz[maxRun];
+        alignas (16) float damping[maxRun];
+        for (int i = 0; i < moving; i += 4)
+        {
+            const Float4 f = lanes::clamp (Float4::load (tuningRun + i), Float4::set (minFrequency), Float4::set (maxTuning));
+            const Float4 h = f * Float4::set (piOverRate) * Float4::set (inverseTwoPiFloat);
+            const Float4 t = lanes::fastSin (h) * lanes::fastReciprocal (lanes::fastSin (h + Float4::set (0.25f)));
+            t.store (tangent + i);
+            (t * lanes::fastReciprocal (f)).store (perHz + i);
+            const Float4 q = Float4::load (resonanceRun + i);
+            const Float4 minQ = Float4::set (minResonance);
+            lanes::fastReciprocal (lanes::select (q > minQ, q, minQ)).store (damping + i);
+        }
+
+        // The dependent coefficients in order (updateMoving).
+        for (int i = 0; i < moving; ++i)
+        {
+            const std::uint8_t m = moves[i];
+            if ((m & tuningBit) != 0)
+            {
+                tanAtTuning = tangent[i];
+                gPerHz = perHz[i];
+            }
+            if ((m & (cutoffBit | tuningBit)) != 0)
+                g = bits::atLeast (cutoffRun[i], 0.0f) * gPerHz;
+            if ((m & resonanceBit) != 0)
+                k = damping[i];
+            gPlusK = g + k;
+            gPerHzRun[i] = gPerHz;
+            gRun[i] = g;
+            gPlusKRun[i] = gPlusK;
+        }
+        for (int i = moving; i < ((moving + 3) & ~3) && i < maxRun; ++i)
+            gRun[i] = gPlusKRun[i] = 0.0f;
+        for (int i = 0; i < moving; i += 4)
+        {
+            const Float4 gi = Float4::load (gRun + i);
+            lanes::fastReciprocal (Float4::set (1.0f) + Float4::load (gPlusKRun + i) * gi).store (a1Run + i);
+        }
+        a1 = a1Run[moving - 1];
+    }
+
+    // The rest of the run holds the last coefficients.
+    for (int i = moving; i < n; ++i)
+    {
+        gPerHzRun[i] = gPerHz;
+        gRun[i] = g;
+        gPlusKRun[i] = gPlusK;
+        a1Run[i] = a1;
+        cutoffRun[i] = cutoff;
+    }
 }
 
 void SvfSection::updateMoving (bool force) noexcept

@@ -327,6 +327,15 @@ struct SvfSection
     /** Values jump to their targets and the coefficients follow. */
     void snapToTargets() noexcept;
 
+    /** The coefficients of n samples at once (n up to maxRun): what
+        updateCoefficients (false) before each sample would give, exactly, in
+        gPerHz[i], g[i], gPlusK[i], a1[i] and cutoff[i] for sample i; the
+        section ends as after the n updates. The glide of the values runs
+        sample by sample, their tangents and reciprocals four samples at a time.
+        Each array holds maxRun floats whatever n is. */
+    static constexpr int maxRun = 64;
+    void updateCoefficientRun (int n, float* gPerHzRun, float* gRun, float* gPlusKRun, float* a1Run, float* cutoffRun) noexcept;
+
     /** One sample of a state; the outputs are left in state.lp, .bp and .hp. */
     void step (SvfState& s, float x) const noexcept
     {

@@ -38,6 +38,7 @@ struct Int4
     friend Int4 operator+ (Int4 a, Int4 b) noexcept { return { _mm_add_epi32 (a.v, b.v) }; }
     friend Int4 operator- (Int4 a, Int4 b) noexcept { return { _mm_sub_epi32 (a.v, b.v) }; }
     friend Int4 operator& (Int4 a, Int4 b) noexcept { return { _mm_and_si128 (a.v, b.v) }; }
+    friend Int4 operator| (Int4 a, Int4 b) noexcept { return { _mm_or_si128 (a.v, b.v) }; }
     template <int n>
     Int4 shiftLeft() const noexcept { return { _mm_slli_epi32 (v, n) }; }
     template <int n>
@@ -83,6 +84,11 @@ inline Float4 select (Mask4 m, Float4 a, Float4 b) noexcept
 {
     return { _mm_or_ps (_mm_and_ps (m.m, a.v), _mm_andnot_ps (m.m, b.v)) };
 }
+// Four rows of four become four columns: lane j of row k becomes lane k of row j.
+inline void transpose (Float4& r0, Float4& r1, Float4& r2, Float4& r3) noexcept
+{
+    _MM_TRANSPOSE4_PS (r0.v, r1.v, r2.v, r3.v);
+}
 
 #else
 
@@ -115,6 +121,10 @@ struct Int4
     friend Int4 operator& (Int4 a, Int4 b) noexcept
     {
         return map (a, b, [] (std::int32_t x, std::int32_t y) { return x & y; });
+    }
+    friend Int4 operator| (Int4 a, Int4 b) noexcept
+    {
+        return map (a, b, [] (std::int32_t x, std::int32_t y) { return x | y; });
     }
     template <int n>
     Int4 shiftLeft() const noexcept
@@ -230,6 +240,17 @@ inline Float4 select (Mask4 m, Float4 a, Float4 b) noexcept
         r.v[k] = m.m[k] ? a.v[k] : b.v[k];
     return r;
 }
+inline void transpose (Float4& r0, Float4& r1, Float4& r2, Float4& r3) noexcept
+{
+    Float4* rows[4] { &r0, &r1, &r2, &r3 };
+    for (int k = 0; k < 4; ++k)
+        for (int j = k + 1; j < 4; ++j)
+        {
+            const float t = rows[k]->v[j];
+            rows[k]->v[j] = rows[j]->v[k];
+            rows[j]->v[k] = t;
+        }
+}
 
 #endif
 
@@ -240,10 +261,51 @@ inline Mask4 nonFinite (Float4 x) noexcept
     return (x.bits() & exponent) == exponent;
 }
 
+// Lanes that are neither NaN nor infinite.
+inline Mask4 finite (Float4 x) noexcept { return ! nonFinite (x); }
+
+// |x|, the sign bit cleared (NaN stays NaN).
+inline Float4 abs (Float4 x) noexcept { return Float4::fromBits (x.bits() & Int4::set (0x7fffffff)); }
+
+// The magnitude of `magnitude` with the sign of `sign`.
+inline Float4 copySign (Float4 magnitude, Float4 sign) noexcept
+{
+    return Float4::fromBits ((magnitude.bits() & Int4::set (0x7fffffff)) | (sign.bits() & Int4::set (std::int32_t (0x80000000u))));
+}
+
+// x where finite, else 0.
+inline Float4 finiteOrZero (Float4 x) noexcept { return select (nonFinite (x), Float4::set (0.0f), x); }
+
+// The kit's clamp, lane by lane: x > lo ? (x < hi ? x : hi) : lo, a NaN giving lo.
+inline Float4 clamp (Float4 x, Float4 lo, Float4 hi) noexcept { return select (x > lo, select (x < hi, x, hi), lo); }
+
+// The kit's fastReciprocal, lane by lane: the bit-pattern estimate and two
+// Newton steps, in the same order of operations.
+inline Float4 fastReciprocal (Float4 x) noexcept
+{
+    Float4 r = Float4::fromBits (Int4::set (2129717312) - x.bits());
+    const Float4 two = Float4::set (2.0f);
+    r = r * (two - x * r);
+    r = r * (two - x * r);
+    return r;
+}
+
 // Rounds towards minus infinity; lanes must lie within the int32 range.
 inline Float4 floor (Float4 x) noexcept
 {
     const Float4 t = Float4::fromInt (x.truncateToInt());
     return select (t > x, t - Float4::set (1.0f), t);
+}
+
+// The kit's fastSin of t turns, lane by lane, in the same order of
+// operations; lanes must lie within the int32 range.
+inline Float4 fastSin (Float4 t) noexcept
+{
+    const Float4 one = Float4::set (1.0f), two = Float4::set (2.0f);
+    const Float4 r = t - floor (t);
+    const Float4 y = abs (two * r - one);
+    const Float4 c = Float4::set (1.5707964f) * (one - abs (two * y - one));
+    const Float4 s = c - Float4::set (0.05738534f) * c * c - Float4::set (0.11073982f) * c * c * c;
+    return select (r < Float4::set (0.5f), s, -s);
 }
 } // namespace orvana::kit::lanes

@@ -35,4 +35,12 @@ enum class LowpassDesign
 void runLowpass (LowpassDesign design, LowpassHistory& history, const float* input, float* output, int n) noexcept;
 
 inline constexpr int maxLowpassPass = 256;
+
+/** Four filters of one design over the same n samples (1 to maxLowpassPass),
+    the four as the lanes of one vector: filter k exactly as runLowpass with
+    histories[k], input[k] and output[k], bit for bit. A null history leaves
+    its lane unused (its input and output are not touched). input[k] and
+    output[k] may be the same array. */
+void runLowpass4 (LowpassDesign design, LowpassHistory* const histories[4], const float* const input[4],
+                  float* const output[4], int n) noexcept;
 } // namespace orvana::plates

@@ -97,6 +97,109 @@ HWY_INLINE void runDesign (LowpassHistory& history, const float* input, float* o
     }
 }
 
+// Four filters side by side, interleaved: x[4 t + k] is filter k's input at
+// time t. Each lane runs the operations of runDesign in the same order, so a
+// lane gives what runDesign gives for its filter.
+template <class Design>
+HWY_INLINE void runDesign4 (LowpassHistory* const* history, const float* const* input, float* const* output, int n)
+{
+    constexpr int order = 16;
+    constexpr int filters = 4;
+    const hn::CappedTag<double, filters> d;
+    const int lanes = static_cast<int> (hn::Lanes (d));
+
+    HWY_ALIGN double x[(order + maxLowpassPass) * filters];
+    HWY_ALIGN double y[(order + maxLowpassPass) * filters];
+    for (int k = 0; k < filters; ++k)
+    {
+        const LowpassHistory* h = history[k];
+        for (int t = 0; t < order; ++t)
+        {
+            x[t * filters + k] = h != nullptr ? h->input[t] : 0.0;
+            y[t * filters + k] = h != nullptr ? h->output[t] : 0.0;
+        }
+        for (int i = 0; i < n; ++i)
+            x[(order + i) * filters + k] = (h != nullptr && bits::isFinite (input[k][i])) ? static_cast<double> (input[k][i]) : 0.0;
+    }
+
+    const auto b0 = hn::Set (d, Design::b0);
+    auto term = [&] (int k, const double* now, hn::Vec<decltype (d)> acc) HWY_ATTR
+    {
+        return hn::NegMulAdd (hn::Set (d, Design::a[static_cast<size_t> (k - 1)]), hn::Load (d, now - k * filters), acc);
+    };
+    for (int i = 0; i < n; ++i)
+    {
+        for (int lane = 0; lane < filters; lane += lanes)
+        {
+            // The input half.
+            const double* at = x + (order + i) * filters + lane;
+            auto s0 = hn::Mul (b0, hn::Load (d, at));
+            auto s1 = hn::Zero (d);
+            for (int k = 1; k <= order; k += 2)
+            {
+                s0 = hn::MulAdd (hn::Set (d, Design::b[static_cast<size_t> (k - 1)]), hn::Load (d, at - k * filters), s0);
+                s1 = hn::MulAdd (hn::Set (d, Design::b[static_cast<size_t> (k)]), hn::Load (d, at - (k + 1) * filters), s1);
+            }
+
+            // The recursive half.
+            double* now = y + (order + i) * filters + lane;
+            auto far0 = hn::Add (s0, s1);
+            auto far1 = hn::Zero (d);
+            hn::Vec<decltype (d)> value;
+            if constexpr (Design::oddDenominatorVanishes)
+            {
+                for (int k = 16; k >= 8; k -= 4)
+                {
+                    far0 = term (k, now, far0);
+                    far1 = term (k - 2, now, far1);
+                }
+                far0 = hn::Add (far0, far1);
+                far0 = term (4, now, far0);
+                value = term (2, now, far0);
+            }
+            else
+            {
+                for (int k = 16; k >= 4; k -= 2)
+                {
+                    far0 = term (k, now, far0);
+                    far1 = term (k - 1, now, far1);
+                }
+                far0 = hn::Add (far0, far1);
+                far0 = term (2, now, far0);
+                value = term (1, now, far0);
+            }
+            hn::Store (value, d, now);
+        }
+        for (int k = 0; k < filters; ++k)
+        {
+            if (history[k] == nullptr)
+                continue;
+            const double value = y[(order + i) * filters + k];
+            output[k][i] = (value > 1.0e-6 || value < -1.0e-6) ? static_cast<float> (value) : 0.0f;
+        }
+    }
+
+    for (int k = 0; k < filters; ++k)
+    {
+        LowpassHistory* h = history[k];
+        if (h == nullptr)
+            continue;
+        for (int t = 0; t < order; ++t)
+        {
+            h->input[t] = x[(n + t) * filters + k];
+            h->output[t] = y[(n + t) * filters + k];
+        }
+    }
+}
+
+void RunLowpass4 (LowpassDesign design, LowpassHistory* const* history, const float* const* input, float* const* output, int n)
+{
+    if (design == LowpassDesign::quarterBand)
+        runDesign4<iir_detail::QuarterbandDesign> (history, input, output, n);
+    else
+        runDesign4<iir_detail::HalfbandDesign> (history, input, output, n);
+}
+
 void RunLowpass (LowpassDesign design, LowpassHistory& history, const float* input, float* output, int n)
 {
     if (design == LowpassDesign::quarterBand)
@@ -111,6 +214,15 @@ HWY_AFTER_NAMESPACE();
 namespace orvana::plates
 {
 HWY_EXPORT (RunLowpass);
+HWY_EXPORT (RunLowpass4);
+
+void runLowpass4 (LowpassDesign design, LowpassHistory* const histories[4], const float* const input[4],
+                  float* const output[4], int n) noexcept
+{
+    if (n <= 0)
+        return;
+    HWY_DYNAMIC_DISPATCH (RunLowpass4) (design, histories, input, output, n);
+}
 
 void runLowpass (LowpassDesign design, LowpassHistory& history, const float* input, float* output, int n) noexcept
 {

@@ -218,13 +218,92 @@ void PlateModel::processBlock (const float* input, float* output, int numSamples
 
 int PlateModel::runAwake (const float* input, float* output, int n) noexcept
 {
-    // input may be output.
     // The bank inputs of the whole pass first: they depend on the input alone.
-    for (int i = 0; i < n; ++i)
-        passInput[i] = bits::isFinite (input[i]) ? input[i] : 0.0f;
+    takePassInput (input, n);
     plates::runLowpass (plates::LowpassDesign::quarterBand, bankAInput, passInput, filteredA, n);
     plates::runLowpass (plates::LowpassDesign::halfBand, bankBInput, passInput, filteredB, n);
+    const bool finite = runBanks (n);
+    plates::runLowpass (plates::LowpassDesign::quarterBand, bankAOutput, filteredA, filteredA, n);
+    plates::runLowpass (plates::LowpassDesign::halfBand, bankBOutput, filteredB, filteredB, n);
+    return finishPass (output, n, finite);
+}
 
+void PlateModel::processBlocks (std::array<PlateModel, 4>& plates, const float* const input[4], float* const output[4],
+                                int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples;)
+    {
+        const int n = std::min (numSamples - i, maxPass);
+
+        // The plates awake at the start of the pass run it together, their
+        // low-passes as the lanes of one vector; the others run on their own
+        // (asleep, a comparison per sample; waking within the pass, alone up
+        // to its end).
+        std::array<bool, 4> together {};
+        int count = 0;
+        for (std::size_t k = 0; k < 4; ++k)
+        {
+            together[k] = plates[k].awake;
+            count += together[k] ? 1 : 0;
+        }
+        for (std::size_t k = 0; k < 4; ++k)
+            if (count < 2 || ! together[k])
+                plates[k].processBlock (input[k] + i, output[k] + i, n);
+
+        if (count >= 2)
+        {
+            plates::LowpassHistory* inputA[4] {};
+            plates::LowpassHistory* inputB[4] {};
+            plates::LowpassHistory* outputA[4] {};
+            plates::LowpassHistory* outputB[4] {};
+            const float* passIn[4] {};
+            float* filteredAOf[4] {};
+            float* filteredBOf[4] {};
+            for (std::size_t k = 0; k < 4; ++k)
+            {
+                if (! together[k])
+                    continue;
+                auto& p = plates[k];
+                p.takePassInput (input[k] + i, n);
+                inputA[k] = &p.bankAInput;
+                inputB[k] = &p.bankBInput;
+                outputA[k] = &p.bankAOutput;
+                outputB[k] = &p.bankBOutput;
+                passIn[k] = p.passInput;
+                filteredAOf[k] = p.filteredA;
+                filteredBOf[k] = p.filteredB;
+            }
+            plates::runLowpass4 (plates::LowpassDesign::quarterBand, inputA, passIn, filteredAOf, n);
+            plates::runLowpass4 (plates::LowpassDesign::halfBand, inputB, passIn, filteredBOf, n);
+            std::array<bool, 4> finite {};
+            for (std::size_t k = 0; k < 4; ++k)
+                if (together[k])
+                    finite[k] = plates[k].runBanks (n);
+            plates::runLowpass4 (plates::LowpassDesign::quarterBand, outputA, filteredAOf, filteredAOf, n);
+            plates::runLowpass4 (plates::LowpassDesign::halfBand, outputB, filteredBOf, filteredBOf, n);
+            for (std::size_t k = 0; k < 4; ++k)
+            {
+                if (! together[k])
+                    continue;
+                // After a sleep the rest of the pass starts over, asleep, as
+                // in processBlock.
+                const int slept = plates[k].finishPass (output[k] + i, n, finite[k]);
+                if (slept >= 0 && slept + 1 < n)
+                    plates[k].processBlock (input[k] + i + slept + 1, output[k] + i + slept + 1, n - slept - 1);
+            }
+        }
+        i += n;
+    }
+}
+
+void PlateModel::takePassInput (const float* input, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        passInput[i] = bits::isFinite (input[i]) ? input[i] : 0.0f;
+}
+
+bool PlateModel::runBanks (int n) noexcept
+{
     int stepsA = 0, stepsB = 0;
     for (int i = 0; i < n; ++i)
     {
@@ -241,8 +320,8 @@ int PlateModel::runAwake (const float* input, float* output, int n) noexcept
     plates::runBank (bankBModes.view(), inputB, outputB, stepsB);
     plates::runBank (bankCModes.view(), inputC, outputC, n);
 
-    // The slow banks' outputs through their interpolation filters, with zeros
-    // between their steps; bank C's doubled.
+    // The slow banks' outputs go to their interpolation filters with zeros
+    // between their steps.
     bool finite = true;
     int a = 0, b = 0;
     for (int i = 0; i < n; ++i)
@@ -252,8 +331,13 @@ int PlateModel::runAwake (const float* input, float* output, int n) noexcept
         filteredB[i] = (phase & 1) != 0 ? outputB[b++] : 0.0f;
         finite = finite && bits::isFinite (filteredA[i]) && bits::isFinite (filteredB[i]) && bits::isFinite (outputC[i]);
     }
-    plates::runLowpass (plates::LowpassDesign::quarterBand, bankAOutput, filteredA, filteredA, n);
-    plates::runLowpass (plates::LowpassDesign::halfBand, bankBOutput, filteredB, filteredB, n);
+    return finite;
+}
+
+int PlateModel::finishPass (float* output, int n, bool finite) noexcept
+{
+    // input may be output: passInput holds it.
+    // The interpolated slow banks and bank C's doubled.
     for (int i = 0; i < n; ++i)
         output[i] = filteredA[i] + filteredB[i] + 2.0f * outputC[i];
     phaseCounter = (phaseCounter + n) & 3;

@@ -107,6 +107,13 @@ public:
         input and output may be the same array. */
     void processBlock (const float* input, float* output, int numSamples) noexcept;
 
+    /** numSamples engine samples of four plates, plate k from input[k] into
+        output[k]: identical to processBlock of each; the plates that are
+        awake run their rate-conversion low-passes together, four filters in
+        one vector. input[k] and output[k] may be the same array. */
+    static void processBlocks (std::array<PlateModel, 4>& plates, const float* const input[4], float* const output[4],
+                               int numSamples) noexcept;
+
     /** Clears the four filters and every mode state; the plate sleeps.
         Coefficients stay. */
     void reset() noexcept;
@@ -170,6 +177,14 @@ private:
     /** An awake pass of n <= maxPass samples. Returns the index of the sample
         after which the plate went to sleep, or -1. */
     int runAwake (const float* input, float* output, int n) noexcept;
+    // The steps of an awake pass around its low-passes: the pass's input
+    // (non-finite values as 0) into passInput; the banks from the filtered
+    // inputs in filteredA and filteredB, their outputs back into them and
+    // outputC (false when a value is not finite); the output and the sleep
+    // test (runAwake's result).
+    void takePassInput (const float* input, int n) noexcept;
+    bool runBanks (int n) noexcept;
+    int finishPass (float* output, int n, bool finite) noexcept;
 
     ModeBank<bankCapacity[bankA]> bankAModes;
     ModeBank<bankCapacity[bankB]> bankBModes;

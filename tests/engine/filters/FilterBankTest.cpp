@@ -338,3 +338,116 @@ TEST (FilterBankStage, NonFiniteInputClearsOnlyItsOwnBus)
     EXPECT_NE (bank.lp[1], clean.lp[1]) << "bus 2 started over";
 }
 } // namespace
+
+namespace
+{
+std::uint32_t bitsOf (float x)
+{
+    std::uint32_t b = 0;
+    std::memcpy (&b, &x, sizeof b);
+    return b;
+}
+} // namespace
+
+// A run of coefficients against an update before each sample, bit for bit:
+// cutoff and tuning gliding together, apart (a tuning weight other than 1),
+// the resonance alone, everything at rest, runs of every length up to the
+// longest, and a cutoff beyond the highest tuning.
+TEST (FilterBankRun, CoefficientsEqualAnUpdatePerSample)
+{
+    std::mt19937 rng (3);
+    for (const double rate : { 44100.0, 48000.0 })
+        for (const float tuningWeight : { 1.0f, 0.5f, 0.0f })
+        {
+            SCOPED_TRACE (std::to_string (rate) + " tuning weight " + std::to_string (tuningWeight));
+            orvana::SvfSection reference;
+            reference.prepare (rate);
+            reference.tuningWeight = tuningWeight;
+            reference.tuningBase = 300.0f;
+            reference.snapToTargets();
+            orvana::SvfSection run = reference;
+
+            constexpr int maxRun = orvana::SvfSection::maxRun;
+            float gPerHz[maxRun], g[maxRun], gPlusK[maxRun], a1[maxRun], cutoff[maxRun];
+            for (int block = 0; block < 300; ++block)
+            {
+                const int what = block % 5;
+                const float newCutoff = what == 4 ? 30000.0f : 20.0f + static_cast<float> (rng() % 12000u);
+                const float newQ = 0.3f + static_cast<float> (rng() % 100u) * 0.05f;
+                for (auto* s : { &reference, &run })
+                {
+                    if (what == 0 || what == 1 || what == 4)
+                        s->setCutoffTarget (newCutoff);
+                    if (what == 1 || what == 2)
+                        s->setResonanceTarget (newQ);
+                }
+                const int n = 1 + static_cast<int> (rng() % (unsigned) maxRun);
+                run.updateCoefficientRun (n, gPerHz, g, gPlusK, a1, cutoff);
+                for (int i = 0; i < n; ++i)
+                {
+                    reference.updateCoefficients (false);
+                    ASSERT_EQ (bitsOf (gPerHz[i]), bitsOf (reference.gPerHz)) << "block " << block << " sample " << i;
+                    ASSERT_EQ (bitsOf (g[i]), bitsOf (reference.g)) << "block " << block << " sample " << i;
+                    ASSERT_EQ (bitsOf (gPlusK[i]), bitsOf (reference.gPlusK)) << "block " << block << " sample " << i;
+                    ASSERT_EQ (bitsOf (a1[i]), bitsOf (reference.a1)) << "block " << block << " sample " << i;
+                    ASSERT_EQ (bitsOf (cutoff[i]), bitsOf (reference.cutoff)) << "block " << block << " sample " << i;
+                }
+                const float ends[] { run.cutoff, run.resonance, run.tuningFrequency, run.tanAtTuning, run.gPerHz, run.g, run.k, run.gPlusK, run.a1 };
+                const float referenceEnds[] { reference.cutoff, reference.resonance, reference.tuningFrequency,
+                                              reference.tanAtTuning, reference.gPerHz, reference.g,
+                                              reference.k, reference.gPlusK, reference.a1 };
+                for (std::size_t j = 0; j < std::size (ends); ++j)
+                    ASSERT_EQ (bitsOf (ends[j]), bitsOf (referenceEnds[j])) << "block " << block << " field " << j;
+            }
+        }
+}
+
+// The filter stage over a run of samples against the stage per sample: the
+// same buses and states bit for bit, with the cutoff moving every run, the
+// dry/wet moving per sample, every filter type and the filter switched off.
+TEST (FilterBankRun, StageEqualsTheStagePerSample)
+{
+    std::mt19937 rng (11);
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+    FilterBank reference;
+    reference.prepare (48000.0);
+    reference.reset (0.0f);
+    FilterBank run = reference;
+    std::vector<FilterBank::Buses> x, expected;
+    std::vector<float> wet;
+
+    for (int block = 0; block < 200; ++block)
+    {
+        const float cutoff = 50.0f + static_cast<float> (rng() % 15000u);
+        const float q = 0.5f + static_cast<float> (rng() % 40u) * 0.1f;
+        reference.setTargets (cutoff, q);
+        run.setTargets (cutoff, q);
+        const auto type = static_cast<std::int32_t> (block % 5);
+        const bool on = block % 9 != 8;
+        const int n = 1 + static_cast<int> (rng() % 256u);
+        x.resize ((std::size_t) n);
+        wet.resize ((std::size_t) n);
+        for (int i = 0; i < n; ++i)
+        {
+            for (auto& v : x[(std::size_t) i])
+                v = noise (rng);
+            wet[(std::size_t) i] = block % 4 == 0 ? 0.0f : static_cast<float> (i) / static_cast<float> (n);
+        }
+        expected = x;
+        for (int i = 0; i < n; ++i)
+            reference.process (expected[(std::size_t) i], on, type, wet[(std::size_t) i]);
+        run.processRun (x.data(), n, on, type, wet.data());
+
+        for (int i = 0; i < n; ++i)
+            for (std::size_t k = 0; k < 4; ++k)
+                ASSERT_EQ (bitsOf (x[(std::size_t) i][k]), bitsOf (expected[(std::size_t) i][k]))
+                    << "block " << block << " sample " << i << " bus " << k + 1;
+        for (std::size_t k = 0; k < 4; ++k)
+        {
+            ASSERT_EQ (bitsOf (run.lp[k]), bitsOf (reference.lp[k]));
+            ASSERT_EQ (bitsOf (run.bp[k]), bitsOf (reference.bp[k]));
+            ASSERT_EQ (bitsOf (run.hp[k]), bitsOf (reference.hp[k]));
+        }
+        ASSERT_EQ (bitsOf (run.lastCutoff), bitsOf (reference.lastCutoff));
+    }
+}

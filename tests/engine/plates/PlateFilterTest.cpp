@@ -9,6 +9,8 @@
 #include <hwy/targets.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -92,5 +94,57 @@ TEST (PlateFilter, ClearedHistoryStartsOver)
     plates::runLowpass (plates::LowpassDesign::quarterBand, other, x.data(), fresh.data(), 200);
     for (int i = 0; i < 200; ++i)
         ASSERT_EQ (y[(size_t) i], fresh[(size_t) i]);
+}
+// Four filters as the lanes of one vector against each run on its own, bit
+// for bit, on every instruction set: different signals per lane (the test
+// signal at four offsets), passes of every length, lanes left out now and
+// then (their filters untouched), in place and not.
+TEST (PlateFilter, FourLanesMatchEachFilterRunAlone)
+{
+    const auto x = testSignal();
+    for (const auto design : { plates::LowpassDesign::quarterBand, plates::LowpassDesign::halfBand })
+        for (const auto target : hwy::SupportedAndGeneratedTargets())
+        {
+            SCOPED_TRACE (hwy::TargetName (target));
+            hwy::SetSupportedTargetsForTest (target);
+            plates::LowpassHistory alone[4], together[4];
+            std::vector<float> expected[4], actual[4];
+            std::mt19937 rng (5);
+            std::uniform_int_distribution<int> length (1, plates::maxLowpassPass);
+            const std::size_t total = 60000;
+            for (std::size_t k = 0; k < 4; ++k)
+            {
+                expected[k].assign (total, -1.0f);
+                actual[k].assign (total, -1.0f);
+            }
+            for (std::size_t i = 0; i < total;)
+            {
+                const int n = std::min (length (rng), (int) (total - i));
+                const bool inPlace = (rng() & 1u) != 0;
+                const unsigned used = rng() % 16u == 0 ? (unsigned) (rng() & 15u) : 15u;
+                plates::LowpassHistory* histories[4] {};
+                const float* in[4] {};
+                float* out[4] {};
+                for (std::size_t k = 0; k < 4; ++k)
+                {
+                    const float* signal = x.data() + (i + 20000 * k) % (x.size() - total);
+                    if ((used & (1u << k)) == 0)
+                        continue;
+                    plates::runLowpass (design, alone[k], signal, expected[k].data() + i, n);
+                    histories[k] = &together[k];
+                    if (inPlace)
+                        std::copy (signal, signal + n, actual[k].data() + i);
+                    in[k] = inPlace ? actual[k].data() + i : signal;
+                    out[k] = actual[k].data() + i;
+                }
+                plates::runLowpass4 (design, histories, in, out, n);
+                i += (std::size_t) n;
+            }
+            for (std::size_t k = 0; k < 4; ++k)
+                for (std::size_t i = 0; i < total; ++i)
+                    ASSERT_EQ (std::bit_cast<std::uint32_t> (actual[k][i]), std::bit_cast<std::uint32_t> (expected[k][i]))
+                        << "lane " << k << " sample " << i;
+        }
+    hwy::SetSupportedTargetsForTest (0);
 }
 } // namespace
