@@ -77,6 +77,29 @@ void PlateModel::prepare (bool rate44, const PlateModeSet& set) noexcept
         }
     });
 
+    chooseForms();
+    reset();
+    recomputeCoefficients (false);
+}
+
+// The lowest bank keeps the delta form: its slow modes turn by small angles
+// per step, where rounding in the plain form would excite them audibly (to
+// about -80 dB). The higher banks' modes turn by a radian or more per step.
+void PlateModel::chooseForms() noexcept
+{
+    forEachBank ([&] (auto& bank, int k)
+    {
+        const bool plain = k != bankA && ! referenceKernel;
+        bank.form = plain ? plates::BankForm::plain : plates::BankForm::delta;
+        bank.groupsSleep = ! referenceKernel;
+        bank.inputFloor = groupWakeLevel * std::abs (inputGain);
+    });
+}
+
+void PlateModel::setReferenceKernelForTest (bool reference) noexcept
+{
+    referenceKernel = reference;
+    chooseForms();
     reset();
     recomputeCoefficients (false);
 }
@@ -119,8 +142,9 @@ void PlateModel::setDecay (float decay) noexcept
 //
 // With r = exp (-sigma delta) and the angular step w delta of a mode:
 //     a1 = -2 r cos (w delta),  a2 = r^2,  b = k^2 (1 - sigma delta)
-// and the loop's e = 1 + a1 + a2 = (1 - r)^2 + 4 r sin^2 (w delta / 2), which
-// is computed in this form so that it keeps its precision when it is small.
+// and the delta form's e = 1 + a1 + a2 = (1 - r)^2 + 4 r sin^2 (w delta / 2),
+// which is computed in this form so that it keeps its precision when it is
+// small; the plain form's a1 = -2 r (1 - 2 sin^2 (w delta / 2)).
 void PlateModel::recomputeCoefficients (bool keepStates) noexcept
 {
     const auto profile = decayProfile (static_cast<double> (lastDecay));
@@ -151,18 +175,20 @@ void PlateModel::recomputeCoefficients (bool keepStates) noexcept
         for (int m = 0; m < bank.modes; ++m)
         {
             const std::size_t b = bank.band[m];
+            bank.a1[m] = static_cast<float> (-2.0 * radius[b] * (1.0 - 2.0 * bank.halfAngleSine2[m]));
             bank.a2[m] = static_cast<float> (radiusSquared[b]);
             bank.e[m] = static_cast<float> (oneMinusRadiusSquared[b] + 4.0 * radius[b] * bank.halfAngleSine2[m]);
             bank.weight[m] = static_cast<float> (static_cast<double> (bank.gain[m]) * scale[b]);
-            bank.z[m] *= stateRatio[b];
-            bank.v[m] *= stateRatio[b];
+            bank.state1[m] *= stateRatio[b];
+            bank.state2[m] *= stateRatio[b];
         }
-        // Padding: silent, and its state simply follows the input (e = 1: z = u).
+        // Padding: silent, and its state simply follows the input (e = 1,
+        // a1 = a2 = 0: z = u).
         for (int m = bank.modes; m < bank.padded; ++m)
         {
-            bank.a2[m] = bank.weight[m] = 0.0f;
+            bank.a1[m] = bank.a2[m] = bank.weight[m] = 0.0f;
             bank.e[m] = 1.0f;
-            bank.z[m] = bank.v[m] = 0.0f;
+            bank.state1[m] = bank.state2[m] = 0.0f;
         }
         bank.inputScale = scale;
     });
@@ -177,8 +203,11 @@ void PlateModel::reset() noexcept
     bankBOutput.clear();
     forEachBank ([] (auto& bank, int)
     {
-        std::fill (std::begin (bank.z), std::end (bank.z), 0.0f);
-        std::fill (std::begin (bank.v), std::end (bank.v), 0.0f);
+        std::fill (std::begin (bank.state1), std::end (bank.state1), 0.0f);
+        std::fill (std::begin (bank.state2), std::end (bank.state2), 0.0f);
+        std::fill (std::begin (bank.asleep), std::end (bank.asleep), std::uint8_t { 0 });
+        bank.previousSum = 0.0f;
+        bank.sleep = {};
     });
     phaseCounter = 0;
     quietCount = 0;
@@ -309,7 +338,8 @@ PlateModel::ModeCoefficients PlateModel::getModeCoefficients (int bank, int mode
     {
         if (mode < 0 || mode >= modes.modes)
             return;
-        c.a1 = plates::plainA1 (modes.a2[mode], modes.e[mode]);
+        c.a1 = modes.form == plates::BankForm::plain ? static_cast<double> (modes.a1[mode])
+                                                     : plates::plainA1 (modes.a2[mode], modes.e[mode]);
         c.a2 = modes.a2[mode];
         // The loop runs with weight = gain x b and states scaled by 1/b; b itself
         // only scales the states.
@@ -323,6 +353,25 @@ PlateModel::ModeCoefficients PlateModel::getModeCoefficients (int bank, int mode
     else if (bank == bankC)
         read (bankCModes);
     return c;
+}
+
+int PlateModel::getSleepingGroups (int bank) const noexcept
+{
+    auto count = [] (const auto& modes)
+    {
+        int n = 0;
+        if (modes.groupsSleep)
+            for (int g = 0; g < modes.padded / plates::sleepGroupModes; ++g)
+                n += modes.asleep[g] != 0 ? 1 : 0;
+        return n;
+    };
+    if (bank == bankA)
+        return count (bankAModes);
+    if (bank == bankB)
+        return count (bankBModes);
+    if (bank == bankC)
+        return count (bankCModes);
+    return 0;
 }
 
 int PlateModel::getModeBand (int bank, int mode) const noexcept
