@@ -84,13 +84,14 @@ void PlateModel::prepare (bool rate44, const PlateModeSet& set) noexcept
 
 // The lowest bank keeps the delta form: its slow modes turn by small angles
 // per step, where rounding in the plain form would excite them audibly (to
-// about -80 dB). The higher banks' modes turn by a radian or more per step.
+// about -80 dB). The higher banks' modes turn by a radian or more per step;
+// they run in the plain form up to where its a1 would no longer be exactly the
+// delta form's (recomputeCoefficients).
 void PlateModel::chooseForms() noexcept
 {
     forEachBank ([&] (auto& bank, int k)
     {
-        const bool plain = k != bankA && ! referenceKernel;
-        bank.form = plain ? plates::BankForm::plain : plates::BankForm::delta;
+        bank.plainAllowed = k != bankA && ! referenceKernel;
         bank.groupsSleep = ! referenceKernel;
         bank.inputFloor = groupWakeLevel * std::abs (inputGain);
     });
@@ -144,7 +145,10 @@ void PlateModel::setDecay (float decay) noexcept
 //     a1 = -2 r cos (w delta),  a2 = r^2,  b = k^2 (1 - sigma delta)
 // and the delta form's e = 1 + a1 + a2 = (1 - r)^2 + 4 r sin^2 (w delta / 2),
 // which is computed in this form so that it keeps its precision when it is
-// small; the plain form's a1 = -2 r (1 - 2 sin^2 (w delta / 2)).
+// small. The plain form's a1 is e - 1 - a2 from the single-precision e and a2,
+// which single precision holds exactly wherever |a1| < 1 (the terms are whole
+// multiples of 2^-24): so a mode turns at the same rate in either form, and a
+// long tail does not drift in phase from one form to the other.
 void PlateModel::recomputeCoefficients (bool keepStates) noexcept
 {
     const auto profile = decayProfile (static_cast<double> (lastDecay));
@@ -172,12 +176,15 @@ void PlateModel::recomputeCoefficients (bool keepStates) noexcept
             stateRatio[b] = keepStates ? static_cast<float> (bank.inputScale[b] / scale[b]) : 1.0f;
         }
 
+        int exactUpTo = bank.modes;
         for (int m = 0; m < bank.modes; ++m)
         {
             const std::size_t b = bank.band[m];
-            bank.a1[m] = static_cast<float> (-2.0 * radius[b] * (1.0 - 2.0 * bank.halfAngleSine2[m]));
             bank.a2[m] = static_cast<float> (radiusSquared[b]);
             bank.e[m] = static_cast<float> (oneMinusRadiusSquared[b] + 4.0 * radius[b] * bank.halfAngleSine2[m]);
+            bank.a1[m] = static_cast<float> (plates::plainA1 (bank.a2[m], bank.e[m]));
+            if (static_cast<double> (bank.a1[m]) != plates::plainA1 (bank.a2[m], bank.e[m]))
+                exactUpTo = std::min (exactUpTo, m);
             bank.weight[m] = static_cast<float> (static_cast<double> (bank.gain[m]) * scale[b]);
             bank.state1[m] *= stateRatio[b];
             bank.state2[m] *= stateRatio[b];
@@ -191,6 +198,22 @@ void PlateModel::recomputeCoefficients (bool keepStates) noexcept
             bank.state1[m] = bank.state2[m] = 0.0f;
         }
         bank.inputScale = scale;
+
+        // The plain part ends at the vector layout's boundary below the first
+        // mode whose a1 is not exact. A move of the boundary hands modes from
+        // one form to the other: z1 and z2 (plain) from and to z and v = z - z2.
+        const int plainModes = bank.plainAllowed ? exactUpTo / plates::layoutLanes * plates::layoutLanes : 0;
+        // The plain part's weighted sum then starts from its new modes.
+        if (plainModes != bank.plainModes)
+        {
+            for (int m = std::min (plainModes, bank.plainModes); m < std::max (plainModes, bank.plainModes); ++m)
+                bank.state2[m] = bank.state1[m] - bank.state2[m];
+            double sum = 0.0;
+            for (int m = 0; m < plainModes; ++m)
+                sum += static_cast<double> (bank.weight[m]) * bank.state1[m];
+            bank.previousSum = static_cast<float> (sum);
+            bank.plainModes = plainModes;
+        }
     });
 }
 
@@ -207,7 +230,8 @@ void PlateModel::reset() noexcept
         std::fill (std::begin (bank.state2), std::end (bank.state2), 0.0f);
         std::fill (std::begin (bank.asleep), std::end (bank.asleep), std::uint8_t { 0 });
         bank.previousSum = 0.0f;
-        bank.sleep = {};
+        bank.plainSleep = {};
+        bank.deltaSleep = {};
     });
     phaseCounter = 0;
     quietCount = 0;
@@ -266,9 +290,9 @@ int PlateModel::runAwake (const float* input, float* output, int n) noexcept
     }
 
     // Each bank's output: the first difference of its weighted mode sum.
-    plates::runBank (bankAModes.view(), inputA, outputA, stepsA);
-    plates::runBank (bankBModes.view(), inputB, outputB, stepsB);
-    plates::runBank (bankCModes.view(), inputC, outputC, n);
+    bankAModes.run (inputA, outputA, bankScratch, stepsA);
+    bankBModes.run (inputB, outputB, bankScratch, stepsB);
+    bankCModes.run (inputC, outputC, bankScratch, n);
 
     // The slow banks' outputs through their interpolation filters, with zeros
     // between their steps; bank C's doubled.
@@ -338,8 +362,7 @@ PlateModel::ModeCoefficients PlateModel::getModeCoefficients (int bank, int mode
     {
         if (mode < 0 || mode >= modes.modes)
             return;
-        c.a1 = modes.form == plates::BankForm::plain ? static_cast<double> (modes.a1[mode])
-                                                     : plates::plainA1 (modes.a2[mode], modes.e[mode]);
+        c.a1 = plates::plainA1 (modes.a2[mode], modes.e[mode]); // the plain form's a1 is this exactly
         c.a2 = modes.a2[mode];
         // The loop runs with weight = gain x b and states scaled by 1/b; b itself
         // only scales the states.

@@ -169,9 +169,13 @@ private:
         alignas (32) float state1[Capacity] {}; // z, scaled by 1/b
         alignas (32) float state2[Capacity] {}; // delta form: its last difference; plain form: z2
         std::uint8_t asleep[Capacity / plates::sleepGroupModes] {};
-        plates::BankSleep sleep {};
+        plates::BankSleep plainSleep {};
+        plates::BankSleep deltaSleep {};
         float previousSum = 0.0f;
-        plates::BankForm form = plates::BankForm::delta;
+        /** Modes [0, plainModes) run in the plain form, the rest in the delta
+            form; a multiple of the vector layout. */
+        int plainModes = 0;
+        bool plainAllowed = false;
         bool groupsSleep = false;
         float inputFloor = 0.0f;
         // What the coefficients are computed from.
@@ -183,10 +187,35 @@ private:
         int modes = 0;
         int padded = 0; // modes rounded up to the vector layout
 
-        plates::BankView view() noexcept
+        plates::BankView plainView() noexcept
         {
-            return { form, a1, a2, e, weight, state1, state2, &previousSum, groupsSleep ? asleep : nullptr, &sleep,
-                     inputFloor, groupQuietLevel, padded };
+            return { plates::BankForm::plain, a1, a2, e, weight, state1, state2, &previousSum,
+                     groupsSleep ? asleep : nullptr, &plainSleep, inputFloor, groupQuietLevel, plainModes };
+        }
+        plates::BankView deltaView() noexcept
+        {
+            const int at = plainModes;
+            return { plates::BankForm::delta, a1 + at, a2 + at, e + at, weight + at, state1 + at, state2 + at, nullptr,
+                     groupsSleep ? asleep + at / plates::sleepGroupModes : nullptr, &deltaSleep, inputFloor,
+                     groupQuietLevel, padded - at };
+        }
+        /** Both parts; out[0..steps) gets the sum of their outputs. */
+        void run (const float* u, float* out, float* scratch, int steps) noexcept
+        {
+            if (plainModes > 0)
+                plates::runBank (plainView(), u, out, steps);
+            if (plainModes < padded)
+            {
+                plates::runBank (deltaView(), u, plainModes > 0 ? scratch : out, steps);
+                if (plainModes > 0)
+                    for (int j = 0; j < steps; ++j)
+                        out[j] += scratch[j];
+            }
+            else if (plainModes == 0)
+            {
+                for (int j = 0; j < steps; ++j)
+                    out[j] = 0.0f;
+            }
         }
     };
 
@@ -236,5 +265,6 @@ private:
     alignas (32) float outputA[maxPass / 4 + 1] {};
     alignas (32) float outputB[maxPass / 2 + 1] {};
     alignas (32) float outputC[maxPass] {};
+    alignas (32) float bankScratch[maxPass] {};
 };
 } // namespace orvana
