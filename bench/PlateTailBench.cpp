@@ -2,8 +2,9 @@
 // longest decay ("Decay Master" at 10), twelve notes from the start, held
 // throughout or released after one second. Each iteration renders the 20
 // seconds from a fresh processor in 256-sample blocks at 48000 Hz and times
-// only the blocks between `from` and `to` (tenths of a second); realtime_x is
-// audio time over compute time of that stretch.
+// only the blocks between `from` and `to` (tenths of a second), in processor
+// time (std::clock: time the process lost to others on a shared machine does
+// not count); realtime_x is audio time over compute time of that stretch.
 //
 //   plateTailHeld      the notes held: the stretch 1 s to 20 s with every plate
 //                      driven
@@ -19,7 +20,7 @@
 #include "engine/OrvanaAudioProcessor.h"
 #include "parameters/ParameterIds.h"
 
-#include <chrono>
+#include <ctime>
 #include <memory>
 
 namespace
@@ -59,10 +60,10 @@ void renderTail (benchmark::State& state, bool release)
                 for (int n = 0; n < 12; ++n)
                     midi.addEvent (juce::MidiMessage::noteOff (1, 40 + 3 * n), 0);
             const bool timed = b >= firstTimed && b < lastTimed;
-            const auto start = std::chrono::steady_clock::now();
+            const auto start = std::clock();
             p->processBlock (buffer, midi);
             if (timed)
-                seconds += std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+                seconds += (double) (std::clock() - start) / CLOCKS_PER_SEC;
             benchmark::DoNotOptimize (buffer.getReadPointer (0)[0]);
         }
         state.SetIterationTime (seconds);

@@ -19,7 +19,8 @@
 // processSample is the same thing for a block of one.
 //
 // The lowest bank runs in the delta form, the higher two in the plain form
-// (PlateBank.h). Within an awake plate, groups of eight modes that have died
+// (PlateBank.h) as far as it turns each mode exactly as the delta form would;
+// the top of a bank beyond keeps the delta form. Within an awake plate, groups of eight modes that have died
 // away below any audible level sleep while the input stays silent too.
 
 #include "engine/kit/Constants.h"
