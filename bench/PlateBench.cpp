@@ -6,7 +6,8 @@
 //   BM_FourAwakePlatesPerSample  the same, one sample per call (each bank then
 //                             streams its coefficients and states once per step)
 //   BM_BankKernel             the fast mode loop alone on a 2248-mode bank, 256 steps
-//                             per call, per instruction set compiled in
+//                             per call, per instruction set compiled in, in the delta
+//                             form (form 0, the lowest bank's) and the plain form (1)
 //   BM_BankReference          the plain scalar loop on the same bank
 //   BM_KernelSpeedup          both on the same bank in turns: the fast kernel's
 //                             speed-up over the plain loop
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -123,12 +125,13 @@ struct BankRig
     static constexpr int padded = (modes + orvana::plates::layoutLanes - 1) / orvana::plates::layoutLanes * orvana::plates::layoutLanes;
     static constexpr int steps = orvana::plates::maxKernelSteps;
 
-    std::vector<float> a2, e, weight, z, v, u, out;
+    std::vector<float> a1, a2, e, weight, z, v, u, out;
     std::vector<double> plainA1, plainA2, b, gain, y1, y2;
     double previousSum = 0.0;
+    float previousFastSum = 0.0f;
 
     BankRig()
-        : a2 (padded), e (padded, 1.0f), weight (padded), z (padded), v (padded), u (steps), out (steps),
+        : a1 (padded), a2 (padded), e (padded, 1.0f), weight (padded), z (padded), v (padded), u (steps), out (steps),
           plainA1 (modes), plainA2 (modes), b (modes), gain (modes), y1 (modes), y2 (modes)
     {
         std::mt19937 rng (3);
@@ -147,11 +150,17 @@ struct BankRig
             gain[m] = unit (rng) - 0.5;
             weight[m] = (float) (gain[m] * b[m]);
             plainA1[m] = orvana::plates::plainA1 (a2[m], e[m]);
+            a1[m] = (float) plainA1[m];
             plainA2[m] = a2[m];
         }
         std::uniform_real_distribution<float> noise (-1.0e-4f, 1.0e-4f);
         for (auto& x : u)
             x = noise (rng);
+    }
+
+    orvana::plates::BankView view (orvana::plates::BankForm form)
+    {
+        return { form, a1.data(), a2.data(), e.data(), weight.data(), z.data(), v.data(), &previousFastSum, nullptr, nullptr, 0.0f, 0.0f, padded };
     }
 };
 
@@ -165,10 +174,11 @@ void BM_BankKernel (benchmark::State& state)
         return;
     }
     hwy::SetSupportedTargetsForTest (targets[index]);
-    state.SetLabel (orvana::plates::bankKernelTarget());
+    const auto form = state.range (1) != 0 ? orvana::plates::BankForm::plain : orvana::plates::BankForm::delta;
+    state.SetLabel (std::string (orvana::plates::bankKernelTarget()) + (state.range (1) != 0 ? " plain" : " delta"));
 
     BankRig rig;
-    const orvana::plates::BankView view { rig.a2.data(), rig.e.data(), rig.weight.data(), rig.z.data(), rig.v.data(), BankRig::padded };
+    const auto view = rig.view (form);
     for (auto _ : state)
     {
         orvana::plates::runBank (view, rig.u.data(), rig.out.data(), BankRig::steps);
@@ -180,7 +190,7 @@ void BM_BankKernel (benchmark::State& state)
     const double updates = static_cast<double> (state.iterations()) * BankRig::modes * BankRig::steps;
     state.counters["ns_per_mode_update"] = benchmark::Counter (updates * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK (BM_BankKernel)->DenseRange (0, 3)->ComputeStatistics ("min", smallest);
+BENCHMARK (BM_BankKernel)->ArgsProduct ({ { 0, 1, 2, 3 }, { 0, 1 } })->ComputeStatistics ("min", smallest);
 
 void BM_BankReference (benchmark::State& state)
 {
@@ -201,7 +211,7 @@ BENCHMARK (BM_BankReference)->ComputeStatistics ("min", smallest);
 void BM_KernelSpeedup (benchmark::State& state)
 {
     BankRig rig;
-    const orvana::plates::BankView fast { rig.a2.data(), rig.e.data(), rig.weight.data(), rig.z.data(), rig.v.data(), BankRig::padded };
+    const auto fast = rig.view (orvana::plates::BankForm::delta);
     const orvana::plates::ReferenceBankView plain { rig.plainA1.data(), rig.plainA2.data(), rig.b.data(), rig.gain.data(),
                                                    rig.y1.data(), rig.y2.data(), &rig.previousSum, BankRig::modes };
     using Clock = std::chrono::steady_clock;

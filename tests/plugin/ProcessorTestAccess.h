@@ -28,6 +28,7 @@ struct OrvanaProcessorTestAccess
     static const orvana::AmStage& amStage (const P& p) { return p.amStage; }
     static const orvana::GranularEngine& granular (const P& p, int bus) { return p.granularEngines[(size_t) bus]; }
     static const orvana::PlateModel& plate (const P& p, int bus) { return p.plates[(size_t) bus]; }
+    static orvana::PlateModel& plate (P& p, int bus) { return p.plates[(size_t) bus]; }
     static const orvana::Preamp& preamp (const P& p, int bus) { return p.preamps[(size_t) bus]; }
     static const orvana::FilterBank& filterBank (const P& p, int filter) { return p.filterBanks[(size_t) filter]; }
     static const orvana::Modulation& modulation (const P& p) { return p.modulation; }

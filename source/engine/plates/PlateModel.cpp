@@ -77,6 +77,30 @@ void PlateModel::prepare (bool rate44, const PlateModeSet& set) noexcept
         }
     });
 
+    chooseForms();
+    reset();
+    recomputeCoefficients (false);
+}
+
+// The lowest bank keeps the delta form: its slow modes turn by small angles
+// per step, where rounding in the plain form would excite them audibly (to
+// about -80 dB). The higher banks' modes turn by a radian or more per step;
+// they run in the plain form up to where its a1 would no longer be exactly the
+// delta form's (recomputeCoefficients).
+void PlateModel::chooseForms() noexcept
+{
+    forEachBank ([&] (auto& bank, int k)
+    {
+        bank.plainAllowed = k != bankA && ! referenceKernel;
+        bank.groupsSleep = ! referenceKernel;
+        bank.inputFloor = groupWakeLevel * std::abs (inputGain);
+    });
+}
+
+void PlateModel::setReferenceKernelForTest (bool reference) noexcept
+{
+    referenceKernel = reference;
+    chooseForms();
     reset();
     recomputeCoefficients (false);
 }
@@ -119,8 +143,12 @@ void PlateModel::setDecay (float decay) noexcept
 //
 // With r = exp (-sigma delta) and the angular step w delta of a mode:
 //     a1 = -2 r cos (w delta),  a2 = r^2,  b = k^2 (1 - sigma delta)
-// and the loop's e = 1 + a1 + a2 = (1 - r)^2 + 4 r sin^2 (w delta / 2), which
-// is computed in this form so that it keeps its precision when it is small.
+// and the delta form's e = 1 + a1 + a2 = (1 - r)^2 + 4 r sin^2 (w delta / 2),
+// which is computed in this form so that it keeps its precision when it is
+// small. The plain form's a1 is e - 1 - a2 from the single-precision e and a2,
+// which single precision holds exactly wherever |a1| < 1 (the terms are whole
+// multiples of 2^-24): so a mode turns at the same rate in either form, and a
+// long tail does not drift in phase from one form to the other.
 void PlateModel::recomputeCoefficients (bool keepStates) noexcept
 {
     const auto profile = decayProfile (static_cast<double> (lastDecay));
@@ -148,23 +176,44 @@ void PlateModel::recomputeCoefficients (bool keepStates) noexcept
             stateRatio[b] = keepStates ? static_cast<float> (bank.inputScale[b] / scale[b]) : 1.0f;
         }
 
+        int exactUpTo = bank.modes;
         for (int m = 0; m < bank.modes; ++m)
         {
             const std::size_t b = bank.band[m];
             bank.a2[m] = static_cast<float> (radiusSquared[b]);
             bank.e[m] = static_cast<float> (oneMinusRadiusSquared[b] + 4.0 * radius[b] * bank.halfAngleSine2[m]);
+            bank.a1[m] = static_cast<float> (plates::plainA1 (bank.a2[m], bank.e[m]));
+            if (static_cast<double> (bank.a1[m]) != plates::plainA1 (bank.a2[m], bank.e[m]))
+                exactUpTo = std::min (exactUpTo, m);
             bank.weight[m] = static_cast<float> (static_cast<double> (bank.gain[m]) * scale[b]);
-            bank.z[m] *= stateRatio[b];
-            bank.v[m] *= stateRatio[b];
+            bank.state1[m] *= stateRatio[b];
+            bank.state2[m] *= stateRatio[b];
         }
-        // Padding: silent, and its state simply follows the input (e = 1: z = u).
+        // Padding: silent, and its state simply follows the input (e = 1,
+        // a1 = a2 = 0: z = u).
         for (int m = bank.modes; m < bank.padded; ++m)
         {
-            bank.a2[m] = bank.weight[m] = 0.0f;
+            bank.a1[m] = bank.a2[m] = bank.weight[m] = 0.0f;
             bank.e[m] = 1.0f;
-            bank.z[m] = bank.v[m] = 0.0f;
+            bank.state1[m] = bank.state2[m] = 0.0f;
         }
         bank.inputScale = scale;
+
+        // The plain part ends at the vector layout's boundary below the first
+        // mode whose a1 is not exact. A move of the boundary hands modes from
+        // one form to the other: z1 and z2 (plain) from and to z and v = z - z2.
+        const int plainModes = bank.plainAllowed ? exactUpTo / plates::layoutLanes * plates::layoutLanes : 0;
+        // The plain part's weighted sum then starts from its new modes.
+        if (plainModes != bank.plainModes)
+        {
+            for (int m = std::min (plainModes, bank.plainModes); m < std::max (plainModes, bank.plainModes); ++m)
+                bank.state2[m] = bank.state1[m] - bank.state2[m];
+            double sum = 0.0;
+            for (int m = 0; m < plainModes; ++m)
+                sum += static_cast<double> (bank.weight[m]) * bank.state1[m];
+            bank.previousSum = static_cast<float> (sum);
+            bank.plainModes = plainModes;
+        }
     });
 }
 
@@ -177,8 +226,12 @@ void PlateModel::reset() noexcept
     bankBOutput.clear();
     forEachBank ([] (auto& bank, int)
     {
-        std::fill (std::begin (bank.z), std::end (bank.z), 0.0f);
-        std::fill (std::begin (bank.v), std::end (bank.v), 0.0f);
+        std::fill (std::begin (bank.state1), std::end (bank.state1), 0.0f);
+        std::fill (std::begin (bank.state2), std::end (bank.state2), 0.0f);
+        std::fill (std::begin (bank.asleep), std::end (bank.asleep), std::uint8_t { 0 });
+        bank.previousSum = 0.0f;
+        bank.plainSleep = {};
+        bank.deltaSleep = {};
     });
     phaseCounter = 0;
     quietCount = 0;
@@ -316,9 +369,9 @@ bool PlateModel::runBanks (int n) noexcept
     }
 
     // Each bank's output: the first difference of its weighted mode sum.
-    plates::runBank (bankAModes.view(), inputA, outputA, stepsA);
-    plates::runBank (bankBModes.view(), inputB, outputB, stepsB);
-    plates::runBank (bankCModes.view(), inputC, outputC, n);
+    bankAModes.run (inputA, outputA, bankScratch, stepsA);
+    bankBModes.run (inputB, outputB, bankScratch, stepsB);
+    bankCModes.run (inputC, outputC, bankScratch, n);
 
     // The slow banks' outputs go to their interpolation filters with zeros
     // between their steps.
@@ -393,7 +446,7 @@ PlateModel::ModeCoefficients PlateModel::getModeCoefficients (int bank, int mode
     {
         if (mode < 0 || mode >= modes.modes)
             return;
-        c.a1 = plates::plainA1 (modes.a2[mode], modes.e[mode]);
+        c.a1 = plates::plainA1 (modes.a2[mode], modes.e[mode]); // the plain form's a1 is this exactly
         c.a2 = modes.a2[mode];
         // The loop runs with weight = gain x b and states scaled by 1/b; b itself
         // only scales the states.
@@ -407,6 +460,25 @@ PlateModel::ModeCoefficients PlateModel::getModeCoefficients (int bank, int mode
     else if (bank == bankC)
         read (bankCModes);
     return c;
+}
+
+int PlateModel::getSleepingGroups (int bank) const noexcept
+{
+    auto count = [] (const auto& modes)
+    {
+        int n = 0;
+        if (modes.groupsSleep)
+            for (int g = 0; g < modes.padded / plates::sleepGroupModes; ++g)
+                n += modes.asleep[g] != 0 ? 1 : 0;
+        return n;
+    };
+    if (bank == bankA)
+        return count (bankAModes);
+    if (bank == bankB)
+        return count (bankBModes);
+    if (bank == bankC)
+        return count (bankCModes);
+    return 0;
 }
 
 int PlateModel::getModeBand (int bank, int mode) const noexcept

@@ -17,6 +17,11 @@
 // output, so a block's bank inputs are computed first and each bank then runs
 // over the whole block with its modes held in registers (PlateBank.h).
 // processSample is the same thing for a block of one.
+//
+// The lowest bank runs in the delta form, the higher two in the plain form
+// (PlateBank.h) as far as it turns each mode exactly as the delta form would;
+// the top of a bank beyond keeps the delta form. Within an awake plate, groups of eight modes that have died
+// away below any audible level sleep while the input stays silent too.
 
 #include "engine/kit/Constants.h"
 #include "engine/plates/PlateBank.h"
@@ -50,7 +55,7 @@ public:
     /** Engine samples per step of each bank. */
     static constexpr std::array<int, numBanks> bankStride { 4, 2, 1 };
     /** Modes each bank can hold (the data's counts rounded up to the vector layout). */
-    static constexpr std::array<int, numBanks> bankCapacity { 2272, 2272, 480 };
+    static constexpr std::array<int, numBanks> bankCapacity { plates::maxBankModes, plates::maxBankModes, 480 };
 
     /** A sleeping plate wakes on an input of at least this magnitude. */
     static constexpr float wakeLevel = 1.0e-4f;
@@ -58,6 +63,15 @@ public:
         output below quietLevel for quietSeconds. */
     static constexpr float quietLevel = 1.0e-5f;
     static constexpr double quietSeconds = 0.7;
+    /** A group of modes may sleep while the plate's input stays below this
+        (about -180 dB: a mode rings up to some 60 dB over a steady input at
+        its frequency) ... */
+    static constexpr float groupWakeLevel = 1.0e-9f;
+    /** ... once the output of each of its modes (gain x y) has fallen below
+        this (-150 dB: some hundreds of modes fall asleep within a few
+        seconds of each other, and what they would still have given adds up
+        to far below -100 dB). */
+    static constexpr float groupQuietLevel = 3.0e-8f;
 
     static constexpr double pi = orvana::pi;
     /** 6 ln 10: the amplitude falls by 60 dB in tau seconds with sigma = this / (2 tau). */
@@ -118,6 +132,14 @@ public:
         Coefficients stay. */
     void reset() noexcept;
 
+    /** Tests only: every bank in the delta form and no group ever asleep, the
+        plate as it ran before the plain form and sleeping groups. Clears the
+        states. */
+    void setReferenceKernelForTest (bool reference) noexcept;
+
+    /** The groups of eight modes asleep in a bank. */
+    int getSleepingGroups (int bank) const noexcept;
+
     //==========================================================================
     bool isAwake() const noexcept { return awake; }
     float getLastDecay() const noexcept { return lastDecay; }
@@ -148,11 +170,22 @@ private:
     struct ModeBank
     {
         // The mode loop's arrays (PlateBank.h).
+        alignas (32) float a1[Capacity] {};     // plain form
         alignas (32) float a2[Capacity] {};
-        alignas (32) float e[Capacity] {};      // 1 + a1 + a2
+        alignas (32) float e[Capacity] {};      // delta form: 1 + a1 + a2
         alignas (32) float weight[Capacity] {}; // gain x b
-        alignas (32) float z[Capacity] {};      // state, scaled by 1/b
-        alignas (32) float v[Capacity] {};      // its last difference
+        alignas (32) float state1[Capacity] {}; // z, scaled by 1/b
+        alignas (32) float state2[Capacity] {}; // delta form: its last difference; plain form: z2
+        std::uint8_t asleep[Capacity / plates::sleepGroupModes] {};
+        plates::BankSleep plainSleep {};
+        plates::BankSleep deltaSleep {};
+        float previousSum = 0.0f;
+        /** Modes [0, plainModes) run in the plain form, the rest in the delta
+            form; a multiple of the vector layout. */
+        int plainModes = 0;
+        bool plainAllowed = false;
+        bool groupsSleep = false;
+        float inputFloor = 0.0f;
         // What the coefficients are computed from.
         alignas (32) double halfAngleSine2[Capacity] {}; // sin^2 (frequency x step period / 2)
         double frequency[Capacity] {};                    // rad/s
@@ -162,7 +195,36 @@ private:
         int modes = 0;
         int padded = 0; // modes rounded up to the vector layout
 
-        plates::BankView view() noexcept { return { a2, e, weight, z, v, padded }; }
+        plates::BankView plainView() noexcept
+        {
+            return { plates::BankForm::plain, a1, a2, e, weight, state1, state2, &previousSum,
+                     groupsSleep ? asleep : nullptr, &plainSleep, inputFloor, groupQuietLevel, plainModes };
+        }
+        plates::BankView deltaView() noexcept
+        {
+            const int at = plainModes;
+            return { plates::BankForm::delta, a1 + at, a2 + at, e + at, weight + at, state1 + at, state2 + at, nullptr,
+                     groupsSleep ? asleep + at / plates::sleepGroupModes : nullptr, &deltaSleep, inputFloor,
+                     groupQuietLevel, padded - at };
+        }
+        /** Both parts; out[0..steps) gets the sum of their outputs. */
+        void run (const float* u, float* out, float* scratch, int steps) noexcept
+        {
+            if (plainModes > 0)
+                plates::runBank (plainView(), u, out, steps);
+            if (plainModes < padded)
+            {
+                plates::runBank (deltaView(), u, plainModes > 0 ? scratch : out, steps);
+                if (plainModes > 0)
+                    for (int j = 0; j < steps; ++j)
+                        out[j] += scratch[j];
+            }
+            else if (plainModes == 0)
+            {
+                for (int j = 0; j < steps; ++j)
+                    out[j] = 0.0f;
+            }
+        }
     };
 
     template <class F>
@@ -174,6 +236,7 @@ private:
     }
 
     void recomputeCoefficients (bool keepStates) noexcept;
+    void chooseForms() noexcept;
     /** An awake pass of n <= maxPass samples. Returns the index of the sample
         after which the plate went to sleep, or -1. */
     int runAwake (const float* input, float* output, int n) noexcept;
@@ -206,6 +269,7 @@ private:
     std::int32_t quietCount = 0;
     std::int32_t quietSamples = 30870;
     bool awake = false;
+    bool referenceKernel = false;
 
     // Scratch of one pass.
     alignas (32) float passInput[maxPass] {};
@@ -217,5 +281,6 @@ private:
     alignas (32) float outputA[maxPass / 4 + 1] {};
     alignas (32) float outputB[maxPass / 2 + 1] {};
     alignas (32) float outputC[maxPass] {};
+    alignas (32) float bankScratch[maxPass] {};
 };
 } // namespace orvana
