@@ -116,11 +116,12 @@ TEST (EditorWindow, ItsPicturesAreCopiedAtTheSizeTheyCoverAfterEveryResize)
     ASSERT_TRUE (header.isValid());
     const auto drawn = orvana::editor::toRectangle (orvana::editor::layout::view::headerImage);
 
-    // Whether the window holds a copy of the header at its drawn size times the scale.
+    // Whether the window holds a copy of the header at its drawn size times the
+    // scale (plus the parts of a pixel at either end).
     auto copiedAt = [&] (float scale) {
         for (const auto& size : orvana::editor::windowPictures().copySizes (header))
-            if (std::abs ((float) size.getWidth() - (float) drawn.getWidth() * scale) <= 1.0f
-                && std::abs ((float) size.getHeight() - (float) drawn.getHeight() * scale) <= 1.0f)
+            if (std::abs ((float) size.getWidth() - (float) drawn.getWidth() * scale) < 2.0f
+                && std::abs ((float) size.getHeight() - (float) drawn.getHeight() * scale) < 2.0f)
                 return true;
         return false;
     };
