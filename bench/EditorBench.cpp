@@ -1,7 +1,7 @@
 // The window: opening the editor until its first full paint, and one tick of
 // the display timer with everything it shows moving (readouts, shades, lamps)
 // or standing still, including the painting the tick causes (the software
-// renderer, as the window's own repaints use it). Scales 1.0 and 1.5. Needs a
+// renderer, as the window's own repaints use it). Scales 0.75, 1.0 and 1.5. Needs a
 // display for the framework's GUI (run under xvfb-run).
 
 #include <benchmark/benchmark.h>
@@ -121,7 +121,7 @@ void BM_TimerTickIdle (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (BM_EditorOpenToFirstPaint)->Arg (100)->Arg (150)->Unit (benchmark::kMillisecond)->Iterations (20);
-BENCHMARK (BM_TimerTickBusy)->Arg (100)->Arg (150)->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_FullRepaint)->Arg (100)->Arg (150)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_EditorOpenToFirstPaint)->Arg (75)->Arg (100)->Arg (150)->Unit (benchmark::kMillisecond)->Iterations (20);
+BENCHMARK (BM_TimerTickBusy)->Arg (75)->Arg (100)->Arg (150)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_FullRepaint)->Arg (75)->Arg (100)->Arg (150)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_TimerTickIdle)->Arg (100)->Arg (150)->Unit (benchmark::kMicrosecond);

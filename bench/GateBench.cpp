@@ -6,7 +6,7 @@
 // painting it asks for, with the matrix closed (rings in sight) and open
 // (meters); an idle tick once everything has gone quiet; and the heavy patch's
 // block without and with a window ticking beside it every 50 ms, in the same
-// run. Scales 1.0 and 1.5. Needs a display (run under xvfb-run).
+// run. Scales 0.75, 1.0 and 1.5. Needs a display (run under xvfb-run).
 
 #include <benchmark/benchmark.h>
 
@@ -176,8 +176,8 @@ void BM_GateHeavyPatch (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (BM_GateOpenToFirstPaint)->Arg (100)->Arg (150)->ArgName ("scale")->Unit (benchmark::kMillisecond)->Iterations (20);
-BENCHMARK (BM_GateTickBusy)->ArgsProduct ({ { 100, 150 }, { 0, 1 } })->ArgNames ({ "scale", "matrix" })->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_GateOpenToFirstPaint)->Arg (75)->Arg (100)->Arg (150)->ArgName ("scale")->Unit (benchmark::kMillisecond)->Iterations (20);
+BENCHMARK (BM_GateTickBusy)->ArgsProduct ({ { 75, 100, 150 }, { 0, 1 } })->ArgNames ({ "scale", "matrix" })->Unit (benchmark::kMillisecond);
 // A fixed count: the audio between ticks is untimed, and an idle tick is so
 // short that the library would otherwise render minutes of it.
 BENCHMARK (BM_GateTickIdle)->Arg (100)->Arg (150)->ArgName ("scale")->Unit (benchmark::kMicrosecond)->Iterations (2000);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace orvana::editor
 {
@@ -107,6 +109,36 @@ void paint (juce::Graphics& g, const juce::Image& picture, const PictureMark& ma
                  s.getX(), s.getY(), s.getWidth(), s.getHeight());
 }
 
+namespace
+{
+/** Reads the software renderer's current transform, from user space to the
+    target image's pixels, which its public interface keeps to itself (it
+    tells only the scale). Legal access to a protected member through a
+    member pointer named in a derived class; the class is never made. */
+struct SoftwareRendererTransform final : juce::LowLevelGraphicsSoftwareRenderer
+{
+    static juce::AffineTransform of (juce::LowLevelGraphicsSoftwareRenderer& renderer)
+    {
+        auto stack = &SoftwareRendererTransform::stack;
+        return (renderer.*stack)->transform.getTransform();
+    }
+};
+
+/** The context's transform to its pixels when it is the software renderer
+    and only scales and moves (no turn, no mirror); nothing otherwise. */
+std::optional<juce::AffineTransform> pixelTransform (juce::Graphics& g)
+{
+    auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext());
+    if (renderer == nullptr)
+        return {};
+    const auto t = SoftwareRendererTransform::of (*renderer);
+    if (t.mat01 != 0.0f || t.mat10 != 0.0f || ! (t.mat00 > 0.0f) || ! (t.mat11 > 0.0f)
+        || ! std::isfinite (t.mat02) || ! std::isfinite (t.mat12))
+        return {};
+    return t;
+}
+} // namespace
+
 DrawnSizePictures::~DrawnSizePictures()
 {
     // Every picture still listed is alive: a released one has been forgotten.
@@ -116,33 +148,93 @@ DrawnSizePictures::~DrawnSizePictures()
 
 void DrawnSizePictures::paint (juce::Graphics& g, const juce::Image& picture, const PictureMark& mark)
 {
-    const bool unscaled = std::abs (g.getInternalContext().getPhysicalPixelScaleFactor() - 1.0f) < 1.0e-3f;
-    if (! unscaled || ! picture.isValid() || mark.destination.isEmpty() || ! picture.getBounds().contains (mark.source))
+    const auto toPixels = pixelTransform (g);
+    if (! toPixels || ! picture.isValid() || mark.destination.isEmpty() || ! picture.getBounds().contains (mark.source))
     {
         orvana::editor::paint (g, picture, mark);
         return;
     }
+    if (! g.clipRegionIntersects (mark.destination))
+        return;
 
+    // The destination in the target's pixels, and the whole pixels it touches.
+    const auto area = mark.destination.toFloat().transformedBy (*toPixels);
+    const auto left = std::floor (area.getX()), top = std::floor (area.getY());
+    const auto right = std::ceil (area.getRight()), bottom = std::ceil (area.getBottom());
+    if (right - left > 16384.0f || bottom - top > 16384.0f || std::abs (left) > 1.0e6f || std::abs (top) > 1.0e6f)
+    {
+        orvana::editor::paint (g, picture, mark);
+        return;
+    }
+    const Placing placing { toPixels->mat00, toPixels->mat11, area.getX() - left, area.getY() - top };
+    const auto& copy = copyFor (picture, mark, placing);
+
+    // Put back at whole pixels: the renderer blends an image moved by less
+    // than an eighth of a pixel at the nearest whole one, without resampling
+    // (aimed a thirty-second past the pixel, so that rounding in the inverse
+    // never lands it just short).
+    constexpr float aim = 1.0f / 32.0f;
+    g.setOpacity (1.0f);
+    g.drawImageTransformed (copy.copy, juce::AffineTransform::translation (left + aim, top + aim)
+                                           .followedBy (toPixels->inverted()));
+}
+
+const DrawnSizePictures::Copy& DrawnSizePictures::copyFor (const juce::Image& picture, const PictureMark& mark,
+                                                           const Placing& placing)
+{
+    useScale (placing.scaleX, placing.scaleY);
     auto* pixels = picture.getPixelData();
     const auto size = mark.destination.withZeroOrigin();
     auto found = std::find_if (copies.begin(), copies.end(), [&] (const Copy& c) {
-        return c.picture == pixels && c.source == mark.source && c.size == size;
+        return c.picture == pixels && c.source == mark.source && c.size == size && c.placing == placing;
     });
-    if (found == copies.end())
+    if (found != copies.end())
+        return *found;
+
+    // The framework's own resampling, done once, at the same place between pixels.
+    const auto toCopy = juce::AffineTransform::scale (placing.scaleX, placing.scaleY)
+                            .translated (placing.offsetX, placing.offsetY);
+    const auto covered = size.toFloat().transformedBy (toCopy);
+    juce::Image copy (juce::Image::ARGB, juce::jmax (1, (int) std::ceil (covered.getRight())),
+                      juce::jmax (1, (int) std::ceil (covered.getBottom())), true);
     {
-        // The framework's own resampling, done once.
-        juce::Image copy (juce::Image::ARGB, size.getWidth(), size.getHeight(), true);
-        {
-            juce::Graphics target (copy);
-            orvana::editor::paint (target, picture, { size, mark.source });
-        }
-        // Adding twice is harmless: the list keeps one entry per listener.
-        pixels->listeners.add (this);
-        copies.push_back ({ pixels, copy, mark.source, size });
-        found = std::prev (copies.end());
+        juce::Graphics target (copy);
+        target.addTransform (toCopy);
+        orvana::editor::paint (target, picture, { size, mark.source });
     }
-    g.setOpacity (1.0f);
-    g.drawImageAt (found->copy, mark.destination.getX(), mark.destination.getY());
+    // Adding twice is harmless: the list keeps one entry per listener.
+    pixels->listeners.add (this);
+    copies.push_back ({ pixels, copy, mark.source, size, placing });
+    return copies.back();
+}
+
+void DrawnSizePictures::useScale (float scaleX, float scaleY)
+{
+    const std::pair scale { scaleX, scaleY };
+    if (! recentScales.empty() && recentScales.front() == scale)
+        return;
+    recentScales.erase (std::remove (recentScales.begin(), recentScales.end(), scale), recentScales.end());
+    recentScales.insert (recentScales.begin(), scale);
+    constexpr size_t kept = 2;
+    if (recentScales.size() <= kept)
+        return;
+    const auto dropped = recentScales.back();
+    recentScales.pop_back();
+    auto atDropped = [&] (const Copy& c) { return std::pair { c.placing.scaleX, c.placing.scaleY } == dropped; };
+    for (const auto& c : copies)
+        if (atDropped (c)
+            && std::none_of (copies.begin(), copies.end(), [&] (const Copy& d) { return d.picture == c.picture && ! atDropped (d); }))
+            c.picture->listeners.remove (this);
+    copies.erase (std::remove_if (copies.begin(), copies.end(), atDropped), copies.end());
+}
+
+std::vector<juce::Rectangle<int>> DrawnSizePictures::copySizes (const juce::Image& picture) const
+{
+    std::vector<juce::Rectangle<int>> sizes;
+    for (const auto& c : copies)
+        if (c.picture == picture.getPixelData())
+            sizes.push_back (c.copy.getBounds());
+    return sizes;
 }
 
 void DrawnSizePictures::imageDataChanged (juce::ImagePixelData* pixels) { forget (pixels); }

@@ -130,14 +130,22 @@ void paint (juce::Graphics&, const OutlineMark&);
 /** Draws nothing for an invalid picture (one that has not been embedded). */
 void paint (juce::Graphics&, const juce::Image&, const PictureMark&);
 
-/** Keeps the pictures a look draws also at their drawn size: where the window
-    draws at a physical scale of 1, that copy is blended pixel for pixel instead
-    of resampling the twice-as-large picture on every repaint (the display timer
-    repaints dozens of knobs every 50 ms). At other scales the picture itself is
-    drawn. The copies are made on first use; one per picture and size.
+/** Keeps the pictures a look draws also at the size they cover on the screen:
+    a copy resampled once, as the framework resamples the picture, to the
+    physical pixels its destination covers (its drawn size times the window's
+    scale, starting where the destination starts between two pixels), and
+    then blended pixel for pixel instead of resampling the twice-as-large
+    picture on every repaint (the display timer repaints dozens of knobs every
+    50 ms). The copies are made on first use; one per picture, source, size,
+    scale and position between pixels, so the dozens of knobs that share a
+    dial at one size share a few copies of it.
 
-    A copy does not keep its picture alive: it is dropped when the picture's
-    pixels are released, and also when they are drawn into (it would be stale).
+    Copies are kept for the two scales painted last (two windows at different
+    sizes); a third scale drops the older set, so resizing a window leaves
+    only the copies of its new size. A copy does not keep its picture alive:
+    it is dropped when the picture's pixels are released, and also when they
+    are drawn into (it would be stale). A context that is turned or mirrored,
+    or not the framework's software renderer, gets the picture itself.
     Message thread only, like all painting. */
 class DrawnSizePictures final : private juce::ImagePixelData::Listener
 {
@@ -147,15 +155,29 @@ public:
 
     void paint (juce::Graphics&, const juce::Image& picture, const PictureMark&);
 
+    /** The sizes, in physical pixels, of the copies held of a picture. */
+    std::vector<juce::Rectangle<int>> copySizes (const juce::Image& picture) const;
+
 private:
+    /** How a copy lies on the screen: the physical scale and where its
+        destination starts between two pixels. */
+    struct Placing
+    {
+        float scaleX = 1.0f, scaleY = 1.0f, offsetX = 0.0f, offsetY = 0.0f;
+        bool operator== (const Placing&) const = default;
+    };
     struct Copy
     {
         juce::ImagePixelData* picture;
         juce::Image copy;
         juce::Rectangle<int> source, size;
+        Placing placing;
     };
     std::vector<Copy> copies;
+    std::vector<std::pair<float, float>> recentScales; // the latest first
 
+    const Copy& copyFor (const juce::Image& picture, const PictureMark&, const Placing&);
+    void useScale (float scaleX, float scaleY);
     void imageDataChanged (juce::ImagePixelData*) override;
     void imageDataBeingDeleted (juce::ImagePixelData*) override;
     void forget (juce::ImagePixelData*);
@@ -166,8 +188,7 @@ private:
 /** The drawn-size copies of every picture the window draws (the header, the
     plates, the pages, and the dials, faces and icons of its looks), one set
     for all windows of the process: a repaint under a knob or a plate's shade
-    copies those pixels instead of resampling the page, and the dozens of knobs
-    that share a dial at one size share one copy of it. Held until the pictures
+    copies those pixels instead of resampling the page. Held until the pictures
     themselves are released; nothing holds on to the set, so a look may be
     made or dropped at any time. */
 DrawnSizePictures& windowPictures();

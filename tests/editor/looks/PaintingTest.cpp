@@ -1,8 +1,9 @@
 // The painters: pictures drawn through their drawn-size copies look the same
 // as pictures resampled on every paint, at every scale and for every picture:
 // the looks' pictures, every page picture and the plates with their shades,
-// whole and under the small repaints of the display timer. A copy is never
-// older than its picture.
+// whole and under the small repaints of the display timer. The copies are
+// made at the size the pictures cover at the latest scales, and a copy is
+// never older than its picture.
 
 #include "editor/controls/Vx_FourPlatesView.h"
 #include "editor/looks/Colours.h"
@@ -92,6 +93,47 @@ TEST (DrawnSizePictures, SameAsResamplingEveryTime)
             EXPECT_GT (paintedPixels (cached), 20) << c.picture;
             EXPECT_LE (largestDifference (cached, direct), 2) << c.picture << " at " << scale;
         }
+}
+
+TEST (DrawnSizePictures, CopiesAtTheSizeTheyCoverForTheLatestTwoScales)
+{
+    DrawnSizePictures pictures;
+    const auto picture = pictures::get ("medium_dial_01_png");
+    ASSERT_TRUE (picture.isValid());
+    const auto mark = placement (layout::knobs::mediumDial (90), layout::knobs::mediumDialSource);
+    auto paintAt = [&] (float scale) {
+        render (110, 150, scale, [&] (auto& g) {
+            g.setOrigin (left, top);
+            pictures.paint (g, picture, mark);
+        });
+    };
+    // The physical pixels the destination touches at a scale.
+    auto covered = [&] (float scale) {
+        return ((mark.destination + juce::Point<int> (left, top)).toFloat() * scale).getSmallestIntegerContainer().withZeroOrigin();
+    };
+    auto sizes = [&] { return pictures.copySizes (picture); };
+    using Sizes = std::vector<juce::Rectangle<int>>;
+
+    paintAt (1.0f);
+    paintAt (1.0f);
+    EXPECT_EQ (sizes(), Sizes { mark.destination.withZeroOrigin() });
+    paintAt (1.5f);
+    EXPECT_EQ (sizes(), (Sizes { mark.destination.withZeroOrigin(), covered (1.5f) }));
+    ASSERT_NE (covered (1.5f), covered (0.75f));
+    paintAt (0.75f);
+    EXPECT_EQ (sizes(), (Sizes { covered (1.5f), covered (0.75f) })) << "the copies of scale 1 are dropped";
+    paintAt (1.5f);
+    paintAt (1.0f);
+    EXPECT_EQ (sizes(), (Sizes { covered (1.5f), mark.destination.withZeroOrigin() }));
+
+    // One copy for each place between two pixels a destination starts at.
+    DrawnSizePictures shared;
+    for (int x = 0; x < 8; ++x)
+        render (110, 150, 1.5f, [&] (auto& g) {
+            g.setOrigin (x, 0);
+            shared.paint (g, picture, mark);
+        });
+    EXPECT_EQ (shared.copySizes (picture).size(), 2u);
 }
 
 TEST (DrawnSizePictures, NothingForAnInvalidPicture)

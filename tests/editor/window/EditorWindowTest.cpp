@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/Layout.h"
 #include "editor/looks/Fonts.h"
+#include "editor/looks/Painting.h"
+#include "editor/looks/Pictures.h"
 #include "editor/pages/PageTestSupport.h"
 #include "editor/window/EditorTestSupport.h"
 #include "editor/window/WindowScale.h"
@@ -105,6 +108,36 @@ TEST (EditorWindow, ResizesAtAFixedRatioWithinItsLimitsAndStoresTheScale)
     editor.setSize (1000, 700);
     EXPECT_EQ (instance.view().getTransform(), juce::AffineTransform::scale (1000.0f / 1190.0f));
     EXPECT_DOUBLE_EQ (storedScale (instance), (double) (1000.0f / 1190.0f));
+}
+
+TEST (EditorWindow, ItsPicturesAreCopiedAtTheSizeTheyCoverAfterEveryResize)
+{
+    EditorInstance instance;
+    instance.root().setProperty (StateIds::editorscale, 1.0, nullptr);
+    auto& editor = instance.open();
+    const auto header = orvana::editor::pictures::get ("main_png");
+    ASSERT_TRUE (header.isValid());
+    const auto drawn = orvana::editor::toRectangle (orvana::editor::layout::view::headerImage);
+
+    // Whether the window holds a copy of the header at its drawn size times the
+    // scale (plus the parts of a pixel at either end).
+    auto copiedAt = [&] (float scale) {
+        for (const auto& size : orvana::editor::windowPictures().copySizes (header))
+            if (std::abs ((float) size.getWidth() - (float) drawn.getWidth() * scale) < 2.0f
+                && std::abs ((float) size.getHeight() - (float) drawn.getHeight() * scale) < 2.0f)
+                return true;
+        return false;
+    };
+
+    orvana::test::snapshot (editor);
+    EXPECT_TRUE (copiedAt (1.0f));
+    editor.setSize (1785, 1050);
+    orvana::test::snapshot (editor);
+    EXPECT_TRUE (copiedAt (1.5f));
+    editor.setSize (892, 525);
+    orvana::test::snapshot (editor);
+    EXPECT_TRUE (copiedAt (892.0f / 1190.0f));
+    EXPECT_FALSE (copiedAt (1.0f)) << "the copies of the size before last are dropped";
 }
 
 TEST (EditorWindow, TheScaleReachesTheEngineOnlyThroughTheRootSettingsMirror)
