@@ -11,6 +11,8 @@
 #include "presets/library/PresetTransfer.h"
 #include "support/ProcessorHarness.h"
 
+#include <limits>
+
 using namespace orvana::test;
 namespace presets = orvana::presets;
 
@@ -20,9 +22,9 @@ const juce::File factoryFolder { juce::File (ORVANA_TEST_DATA_DIR).getChildFile 
 
 struct Expected { const char* name; const char* tag; };
 const Expected expectedSet[] {
-    { "A Default Instrument", "Default" }, { "Dorian Bells", "Modal" },       { "Four Steel Plates", "Plates" },    { "Glass FM Keys", "FM" },
-    { "Grain Cloud", "Granular" },     { "Minor Seventh Stack", "Chords" }, { "MPE Breath Pad", "MPE" },
-    { "Quadrature Tremolo", "AM" },    { "Three Filter Sweep", "Filters" },
+    { "A Default Instrument", "Default" }, { "Dorian Bells", "Modal" },       { "Four Steel Plates", "Plates" },
+    { "Glass FM Keys", "FM" },             { "Grain Cloud", "Granular" },     { "Minor Seventh Stack", "Chords" },
+    { "MPE Breath Pad", "MPE" },           { "Quadrature Tremolo", "AM" },    { "Three Filter Sweep", "Filters" },
 };
 
 juce::File presetFile (const char* name)
@@ -165,7 +167,7 @@ TEST (FactoryPresets, HeldChordsSoundWithinSixDecibelsOfEachOther)
 {
     // Loudness: one second of a held four-note chord, from just after the
     // preset's own attack (a struck preset's strike is its loudness).
-    double quietest = 0.0, loudest = -1000.0;
+    double quietest = std::numeric_limits<double>::max(), loudest = std::numeric_limits<double>::lowest();
     juce::String levels;
     for (const auto& e : expectedSet)
     {
