@@ -228,7 +228,8 @@ namespace layout
         inline constexpr Rect keyCaption { 38, 97, 50, 24 };
         inline constexpr Rect modeCaption { 115, 97, 50, 24 };
         inline constexpr Rect voicingCaption { 205, 97, 60, 24 };
-        inline constexpr Rect centsRule { 42, 155, 250, 24 };
+        // The dashed rule under the cents sliders: from the first tick's left edge to the fourth's right.
+        inline constexpr Rect centsRule { 42, 167, 210, 1 };
         inline constexpr Rect centsTicks[4] { { 42, 162, 1, 5 }, { 112, 162, 1, 5 }, { 182, 162, 1, 5 }, { 251, 162, 1, 5 } };
         inline constexpr Rect globalCaption { 38, 184, 120, 24 };
         inline constexpr Rect centsCaption { 215, 184, 120, 24 };

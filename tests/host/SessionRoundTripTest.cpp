@@ -59,9 +59,9 @@ TEST (SessionRoundTrip, AFactoryPresetEditedInTheWindowComesBackWhole)
         pumpMessages (300);
 
         // The window opens on "An Overview" (the default preset's category);
-        // its fourth preset, in natural order, is "Grain Cloud".
+        // its fifth preset, in natural order, is "Grain Cloud".
         w.click (presetBarPart (layout::presetsControl::browseButton));
-        w.click (presetRow (3), 400);
+        w.click (presetRow (4), 400);
         ASSERT_EQ (presetNameOf (*source), "Grain Cloud");
         const auto loaded = ourParameterValues (*source);
         w.click (presetBarPart (layout::presetsControl::browseButton));

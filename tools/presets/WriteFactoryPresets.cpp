@@ -3,8 +3,8 @@
 //
 //     orvana_factory_presets <folder>      (normally resources/presets)
 //
-// Each preset starts from a fresh instance and shows one side of the
-// instrument. The output depends on nothing but this file: run it again and
+// Each preset starts from a fresh instance; the first is that instance
+// itself, the others each show one side of the instrument. The output depends on nothing but this file: run it again and
 // the files come out byte for byte the same.
 
 #include "engine/OrvanaAudioProcessor.h"
@@ -43,6 +43,8 @@ void straightRouting (OrvanaAudioProcessor& p, float level)
             set (p, ParameterIds::busosc[b][o], b == o ? level : 0.0f);
 }
 
+// Each preset's "trim" sets its level: a held four-note chord sounds within
+// a few dB of the fresh instance's (tests/presets/FactoryPresetsTest.cpp).
 struct FactoryPreset
 {
     const char* name;
@@ -54,6 +56,11 @@ const std::vector<FactoryPreset>& factoryPresets()
 {
     using namespace ParameterIds;
     static const std::vector<FactoryPreset> list {
+        { StateIds::defaultPresetName.toRawUTF8(), "Default", [] (OrvanaAudioProcessor&)
+          {
+              // The sound a fresh instance starts with, under the name it
+              // starts with: the way back to it, and the row the bar marks.
+          } },
         { "Four Steel Plates", "Plates", [] (OrvanaAudioProcessor& p)
           {
               // Short plucks ringing on in four plates of different size.
@@ -76,7 +83,7 @@ const std::vector<FactoryPreset>& factoryPresets()
               set (p, bsemi[1], 7.0f);
               set (p, bsemi[2], 12.0f);
               set (p, bsemi[3], -12.0f);
-              set (p, trim, 0.23f);
+              set (p, trim, 0.26f);
           } },
         { "Grain Cloud", "Granular", [] (OrvanaAudioProcessor& p)
           {
@@ -112,7 +119,7 @@ const std::vector<FactoryPreset>& factoryPresets()
               set (p, pan[2], 0.4f);
               set (p, pan[3], 1.0f);
               set (p, platedrywet, 25.0f);
-              set (p, trim, 0.27f);
+              set (p, trim, 0.7f);
           } },
         { "Minor Seventh Stack", "Chords", [] (OrvanaAudioProcessor& p)
           {
@@ -130,7 +137,7 @@ const std::vector<FactoryPreset>& factoryPresets()
               set (p, filterfreq[0], 2800.0f);
               set (p, q[0], 1.5f);
               set (p, platedrywet, 40.0f);
-              set (p, trim, 0.17f);
+              set (p, trim, 0.2f);
           } },
         { "Dorian Bells", "Modal", [] (OrvanaAudioProcessor& p)
           {
@@ -148,7 +155,7 @@ const std::vector<FactoryPreset>& factoryPresets()
               set (p, fmfreq, 350.0f);
               set (p, platedrywet, 60.0f);
               set (p, decaymaster, 5.0f);
-              set (p, trim, 0.17f);
+              set (p, trim, 0.22f);
           } },
         { "Glass FM Keys", "FM", [] (OrvanaAudioProcessor& p)
           {
@@ -166,7 +173,7 @@ const std::vector<FactoryPreset>& factoryPresets()
               set (p, filterfreq[0], 5000.0f);
               set (p, q[0], 1.2f);
               set (p, platedrywet, 30.0f);
-              set (p, trim, 0.17f);
+              set (p, trim, 0.24f);
           } },
         { "Three Filter Sweep", "Filters", [] (OrvanaAudioProcessor& p)
           {
@@ -189,7 +196,7 @@ const std::vector<FactoryPreset>& factoryPresets()
                   set (p, lfodepthr[r][r], r == 2 ? 25.0f : 55.0f);
               }
               set (p, platedrywet, 30.0f);
-              set (p, trim, 0.1f);
+              set (p, trim, 0.14f);
           } },
         { "MPE Breath Pad", "MPE", [] (OrvanaAudioProcessor& p)
           {

@@ -15,7 +15,6 @@ namespace oscQuad = orvana::editor::layout::oscQuad;
 namespace
 {
 constexpr float captionHeight = 12.0f;
-constexpr float scaleTextHeight = 10.0f;
 
 // The settings each combo writes, in the order of Vx_Osc_Quad::Combo.
 const juce::Identifier* const comboKeys[Vx_Osc_Quad::numCombos] {
@@ -107,7 +106,8 @@ void paintBoldCaption (juce::Graphics& g, const char* text, Rect area, juce::Jus
 // The spread diagram's lines, as wide as they are drawn.
 constexpr float spreadLineWidth = 0.7f;
 constexpr float spreadBackgroundGrey = 0.1f, spreadCentreGrey = 0.9f, spreadLineGrey = 0.7f;
-constexpr int centsRuleHyphens = 56;
+// A dash of the cents rule, about as long as a hyphen of the captions' face.
+constexpr float centsRuleDashLength = 2.5f;
 } // namespace
 
 //==============================================================================
@@ -138,6 +138,20 @@ std::optional<std::array<float, 4>> spreadLines (int spreadMode, double spread) 
         case 3: return std::array<float, 4> { centre - 50.0f * e, centre - 25.0f * e, centre - 12.5f * e, centre };
         default: return std::nullopt;
     }
+}
+
+std::array<juce::Rectangle<float>, numCentsRuleDashes> centsRuleDashes (Rect rule) noexcept
+{
+    const auto area = toRectangle (rule).toFloat();
+    // On a rule too short for them, dashes and gaps are equally long.
+    const float length = juce::jmin (centsRuleDashLength, area.getWidth() / (float) (2 * numCentsRuleDashes - 1));
+    const float pitch = (area.getWidth() - length) / (float) (numCentsRuleDashes - 1);
+    std::array<juce::Rectangle<float>, numCentsRuleDashes> dashes;
+    for (int k = 0; k < numCentsRuleDashes; ++k)
+        dashes[(size_t) k] = { area.getX() + pitch * (float) k, area.getY(), length, area.getHeight() };
+    // The last one ends on the right edge, not a rounding away from it.
+    dashes.back().setX (area.getRight() - length);
+    return dashes;
 }
 
 int storedChoice (const juce::var& value) noexcept
@@ -281,9 +295,9 @@ void Vx_Osc_Quad::paint (juce::Graphics& g)
             paintBoldCaption (g, "VOICING", oscQuad::voicingCaption, juce::Justification::left);
             break;
         case 3:
-            orvana::editor::paint (g, pages::caption (juce::String::repeatedString ("-", centsRuleHyphens), oscQuad::centsRule,
-                                      scaleTextHeight, juce::Font::plain, juce::Justification::left));
             g.setColour (Vx_CaptionColour);
+            for (const auto& dash : pitchModes::centsRuleDashes (oscQuad::centsRule))
+                g.fillRect (dash);
             for (const auto& tick : oscQuad::centsTicks)
                 g.drawRect (toRectangle (tick), 1);
             paintBoldCaption (g, "GLOBAL", oscQuad::globalCaption, juce::Justification::left);

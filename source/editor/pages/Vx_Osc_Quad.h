@@ -53,6 +53,13 @@ inline constexpr std::array<ChordGroup, 8> chordGroups { {
     (1 CENTRE, 2 LOWEST, 3 HIGHEST) and a "spread" of 0..100; no lines for another mode. */
 std::optional<std::array<float, 4>> spreadLines (int spreadMode, double spread) noexcept;
 
+/** The FREE view's dashed cents rule: dashes spread evenly over the rule's
+    rectangle, the first starting at its left edge and the last ending at its
+    right edge, each as thick as the rule. Drawn as shapes, not as a row of
+    hyphens, it spans the ticks whatever font draws the captions. */
+inline constexpr int numCentsRuleDashes = 56;
+std::array<juce::Rectangle<float>, numCentsRuleDashes> centsRuleDashes (Rect rule) noexcept;
+
 /** A stored choice as a combo id: the whole number the property holds (a missing
     one reads 0); a value that no int holds names no item (-1). */
 int storedChoice (const juce::var& value) noexcept;

@@ -392,3 +392,47 @@ TEST (OscQuadPage, SpreadDiagramLines)
     // No line right of the centre in HIGHEST.
     EXPECT_EQ (image.getPixelAt (172, 185), background);
 }
+
+TEST (OscQuadPage, CentsRuleSpansTheFourTicks)
+{
+    using orvana::editor::pitchModes::centsRuleDashes;
+    const auto& rule = layout::oscQuad::centsRule;
+    const auto& ticks = layout::oscQuad::centsTicks;
+    // The ticks stand on the rule, which runs from the first to the fourth.
+    EXPECT_EQ (rule.x, ticks[0].x);
+    EXPECT_EQ (rule.right(), ticks[3].right());
+    for (const auto& tick : ticks)
+        EXPECT_EQ (tick.bottom(), rule.y);
+
+    // The page's rule, a short one and one off the pixel grid: the dashes
+    // start and end on the edges, evenly spaced, with a gap between any two.
+    const orvana::editor::Rect rules[] { rule, { 10, 20, 60, 2 }, { 3, 5, 211, 1 } };
+    for (const auto& r : rules)
+    {
+        SCOPED_TRACE (testing::Message() << r.x << ", " << r.y << ", " << r.width);
+        const auto dashes = centsRuleDashes (r);
+        EXPECT_FLOAT_EQ (dashes.front().getX(), (float) r.x);
+        EXPECT_FLOAT_EQ (dashes.back().getRight(), (float) r.right());
+        const float pitch = dashes[1].getX() - dashes[0].getX();
+        for (size_t k = 0; k < dashes.size(); ++k)
+        {
+            EXPECT_FLOAT_EQ (dashes[k].getY(), (float) r.y);
+            EXPECT_FLOAT_EQ (dashes[k].getHeight(), (float) r.height);
+            EXPECT_GT (dashes[k].getWidth(), 0.0f);
+            if (k > 0)
+            {
+                EXPECT_NEAR (dashes[k].getX() - dashes[k - 1].getX(), pitch, 1.0e-3f);
+                EXPECT_GT (dashes[k].getX(), dashes[k - 1].getRight());
+            }
+        }
+    }
+
+    // On the page in FREE: the rule's ends are drawn under the first and fourth ticks.
+    QuadFixture f (layout::oscQuad::bounds);
+    f.page.setVcoType (3);
+    const auto image = snapshot (f.page, 1.0f);
+    // Dark rather than exactly the caption colour: the dashes end between pixels.
+    for (int x : { rule.x, rule.x + 1, rule.right() - 2, rule.right() - 1 })
+        EXPECT_LT (image.getPixelAt (x, rule.y).getBrightness(), 0.2f) << x;
+    EXPECT_GT (image.getPixelAt (rule.right() + 1, rule.y).getBrightness(), 0.5f);
+}

@@ -85,6 +85,10 @@ TEST (PageScreenshots, OscillatorPagesInEveryVcoType)
         EXPECT_EQ (pixelAt (shot, 15, 140) == panelFill, type == 2);
         EXPECT_EQ (pixelAt (shot, 80, 105) == panelFill, type == 1 || type == 2);
         EXPECT_EQ (pixelAt (shot, 110, 200) == orvana::editor::grey (0.1f), type == 4);
+        // FREE: the dashed cents rule reaches the fourth tick.
+        const auto& rule = layout::oscQuad::centsRule;
+        EXPECT_EQ (pixelAt (shot, rule.right() - 1, rule.y) == Vx_CaptionColour, type == 3);
+        EXPECT_EQ (pixelAt (shot, rule.x, rule.y) == Vx_CaptionColour, type == 3);
     }
 }
 
