@@ -47,9 +47,12 @@ struct Made
     fs::path root;
     std::vector<std::string> mounts;
     bool factoryPrivate = false;
+    pid_t owner = ::getpid();
 
     ~Made()
     {
+        if (::getpid() != owner)
+            return; // a child that left without starting another program
         for (auto m = mounts.rbegin(); m != mounts.rend(); ++m)
             ::umount2 (m->c_str(), MNT_DETACH);
         if (! root.empty())
