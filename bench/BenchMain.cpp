@@ -1,6 +1,26 @@
 // The one entry point of the benchmark program; the cases live in the other
-// files of this folder.
+// files of this folder. The window's benchmarks open the editor, whose preset
+// bar scans the preset folders: the program reads folders of its own, as the
+// tests do, so a machine's installed or saved presets change no figure.
 
 #include <benchmark/benchmark.h>
 
-BENCHMARK_MAIN();
+#include "support/PrivateFolders.h"
+
+#include <cstdio>
+
+int main (int argc, char** argv)
+{
+    // First, while this is the only thread.
+    if (const auto problem = orvana::test::usePrivateFolders(); ! problem.empty())
+    {
+        std::fprintf (stderr, "The benchmarks would read this machine's folders: %s\n", problem.c_str());
+        return 1;
+    }
+    benchmark::Initialize (&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

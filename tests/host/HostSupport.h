@@ -9,6 +9,7 @@
 
 #include "XScreen.h"
 #include "support/Artefacts.h"
+#include "support/PrivateFolders.h"
 
 #include <elf.h>
 #include <link.h>
@@ -68,6 +69,27 @@ inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMillis
             juce::Thread::sleep (1);
     }
     return true;
+}
+
+/** Runs the messages already posted, and those they post in turn, until the
+    queue stays empty: first a short wait, so the X server's answers to what
+    the window asked for arrive. A window's components post work for later
+    (the framework's X embedding, for one, posts a call back into itself for a
+    configure event); that work must run before the components go. */
+inline void letPendingMessagesRun (int settleMilliseconds = 20)
+{
+    pumpMessages (settleMilliseconds);
+    const auto end = juce::Time::getMillisecondCounter() + 2000u;
+    for (int quiet = 0; quiet < 3 && juce::Time::getMillisecondCounter() < end;)
+    {
+        if (juce::dispatchNextMessageOnSystemQueue (true))
+            quiet = 0;
+        else
+        {
+            ++quiet;
+            juce::Thread::sleep (1);
+        }
+    }
 }
 
 /** Where the code of a loaded library lies: the span of its loaded
@@ -187,8 +209,13 @@ struct OpenEditor
     }
     ~OpenEditor()
     {
+        // What the window's events have posted runs while the window is
+        // there, before and after it leaves the desktop; what the X server
+        // sends later finds no window to call.
+        letPendingMessagesRun();
         if (editor != nullptr)
             editor->removeFromDesktop();
+        letPendingMessagesRun();
         delete editor;
     }
     OpenEditor (const OpenEditor&) = delete;
@@ -359,17 +386,20 @@ public:
     /** The plug-in's user preset folder in this home. */
     juce::File userPresets() const { return folder.getChildFile (".config/Quellmark/Orvana/Presets"); }
 
-    /** The factory presets of the source tree, copied into the user folder
-        (through the bundle the factory folder is the system's, which the tests
-        leave alone). Returns how many. */
-    int copyFactoryPresets() const
+    /** The factory presets of the source tree, copied into the user folder.
+        Returns how many. */
+    int copyFactoryPresets() const { return copySourceFactoryPresets (userPresets()); }
+
+    /** The factory presets of the source tree, copied into category folders
+        below a folder. Returns how many. */
+    static int copySourceFactoryPresets (const juce::File& folder)
     {
         const auto source = juce::File (ORVANA_TEST_DATA_DIR).getChildFile ("../../resources/presets");
         int copied = 0;
         for (const auto& category : source.findChildFiles (juce::File::findDirectories, false))
             for (const auto& preset : category.findChildFiles (juce::File::findFiles, false, "*.qmpreset"))
             {
-                const auto target = userPresets().getChildFile (category.getFileName()).getChildFile (preset.getFileName());
+                const auto target = folder.getChildFile (category.getFileName()).getChildFile (preset.getFileName());
                 target.getParentDirectory().createDirectory();
                 copied += preset.copyFileTo (target) ? 1 : 0;
             }
@@ -379,5 +409,33 @@ public:
 private:
     juce::File folder;
     juce::String previous;
+};
+
+/** The factory set of the source tree in the factory folder, for the life of
+    the object, as scripts/build.sh installs it. The folder is the test
+    process's own (support/PrivateFolders.h): absent unless a test lays it
+    out. */
+class InstalledFactoryPresets
+{
+public:
+    InstalledFactoryPresets()
+    {
+        if (factoryFolderIsPrivate())
+            count = TemporaryHome::copySourceFactoryPresets (folder);
+    }
+    ~InstalledFactoryPresets()
+    {
+        if (factoryFolderIsPrivate()) // never the machine's
+            folder.deleteRecursively();
+    }
+    InstalledFactoryPresets (const InstalledFactoryPresets&) = delete;
+    InstalledFactoryPresets& operator= (const InstalledFactoryPresets&) = delete;
+
+    /** How many presets were installed (none when the folder is not this
+        process's own). */
+    int count = 0;
+
+private:
+    juce::File folder { factoryPresetFolder };
 };
 } // namespace orvana::test

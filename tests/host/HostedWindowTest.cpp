@@ -311,6 +311,31 @@ TEST (HostedWindow, TheSmallestAndLargestWindowKeepTheLayout)
     }
 }
 
+// With the factory set installed (as scripts/build.sh installs it), a fresh
+// instance's browser opens on the category that introduces the instrument,
+// the row below "All"; without it (the other tests) on "All".
+TEST (HostedWindow, AFreshInstanceBrowsesTheInstalledOverview)
+{
+    if (! factoryFolderIsPrivate())
+        GTEST_SKIP() << "the factory folder is this machine's";
+    TemporaryHome home;
+    const InstalledFactoryPresets factory;
+    ASSERT_EQ (factory.count, 8);
+    auto plugin = loadBundle();
+    ASSERT_NE (plugin, nullptr);
+    Window w (*plugin);
+    ASSERT_NE (w.editor, nullptr);
+    pumpMessages (300);
+    w.click (presetBarPart (layout::presetsControl::browseButton));
+    const auto s = w.keep ("gate-browser-factory");
+    const auto selected = [] (juce::Colour c) { return isNear (c, 0xff626970, 12); };
+    const float rowCentre = (float) (view::presetsTable.y + layout::presetsTable::categoryList.y)
+                            + (float) layout::presetsTable::rowHeight * 0.5f;
+    EXPECT_FALSE (selected (s.at (400.0f, rowCentre)));
+    EXPECT_TRUE (selected (s.at (400.0f, rowCentre + (float) layout::presetsTable::rowHeight)))
+        << s.at (400.0f, rowCentre + (float) layout::presetsTable::rowHeight).toDisplayString (true);
+}
+
 TEST (HostedWindow, ReopensAtItsSizeShowingThePagesItShowed)
 {
     TemporaryHome home;

@@ -1,12 +1,16 @@
 // Test entry point for everything that needs the framework: GoogleTest with an
 // environment that keeps the framework's GUI/message subsystem alive for the
-// whole run.
+// whole run, in a process with folders of its own (home, factory presets).
 #include <gtest/gtest.h>
+
+#include "support/PrivateFolders.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 
 #if ORVANA_USE_FAKE_TUNING
  #include "platform/TuningLibrary.h"
@@ -23,11 +27,26 @@ public:
 private:
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
 };
+
+// Fails the run when the process reads the machine's folders.
+class MachineFolders final : public ::testing::Environment
+{
+public:
+    explicit MachineFolders (std::string why) : problem (std::move (why)) {}
+    void SetUp() override { GTEST_FAIL() << "The tests would read this machine's folders: " << problem; }
+
+private:
+    std::string problem;
+};
 } // namespace
 
 int main (int argc, char** argv)
 {
+    // First, while this is the only thread.
+    auto problem = orvana::test::usePrivateFolders();
     ::testing::InitGoogleTest (&argc, argv);
+    if (! problem.empty())
+        ::testing::AddGlobalTestEnvironment (new MachineFolders (std::move (problem)));
 #if ORVANA_USE_FAKE_TUNING
     // Every processor of this process talks to the stand-in tuning library.
     if (! orvana::TuningLibrary::useLibraryForTesting (ORVANA_FAKE_MTS_PATH))
