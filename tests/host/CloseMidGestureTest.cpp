@@ -192,6 +192,12 @@ void closeAndExpectTheHostGoesOn (Hosted& hosted, std::optional<HeldWindow>& win
     HeldWindow again (*hosted.plugin);
     ASSERT_NE (again.editor, nullptr);
     pumpMessages (300);
+    // The plug-in last heard the button go down, in the window now gone: it
+    // hears it come up over the new one, an idle part of the header.
+    again.raise();
+    const auto idle = again.onScreen (600.0f, 80.0f);
+    xscreen::release (idle.x, idle.y);
+    pumpMessages (100);
     watch.reset();
     const auto trim = onKnob (layout::output::trimKnob, view::outputPage);
     ASSERT_TRUE (again.drag (trim, trim.translated (0.0f, -30.0f)));
@@ -383,7 +389,12 @@ TEST (CloseWithAPopUp, AChordSubMenuOpen)
         const Point chord { (float) rightOfMenu.x + 30.0f, group.y };
         window->hover (chord, 300);
         if (pressOnItem)
-            window->press (chord);
+        {
+            // On the menu itself: no raising of the window, which would cover it.
+            const auto s = window->onScreen (chord.x, chord.y);
+            ASSERT_TRUE (xscreen::press (s.x, s.y));
+            pumpMessages (100);
+        }
         closeAndExpectTheHostGoesOn (hosted, window, watch, chord);
     }
 }
