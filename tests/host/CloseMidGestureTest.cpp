@@ -243,9 +243,13 @@ std::vector<HeldControl> heldControls()
         { "matrix lfo shape", { view::modMatrixButton }, inParent (centreOf (matrix::shapeKnob (0)), view::modMatrixWindow), up },
         // The page's own drags: the mixer's BLEED and a sound-stage handle.
         { "mixer bleed", {}, inParent (centreOf (layout::mixer::bleedArea), view::mixerPage), up, false },
+        // Bus 1's handle where its defaults put it (pan -0.9, depth 0.8), by its centre.
         { "stage handle", {},
-          inParent (inParent (centreOf (layout::stage::grabberStart[0]), layout::output::stage), view::outputPage),
-          { 40.0f, 10.0f } },
+          inParent (inParent ({ 0.05f * (float) layout::stage::travel.width + (float) layout::stage::grabberSize.width * 0.5f,
+                                0.8f * (float) layout::stage::travel.height + (float) layout::stage::grabberSize.height * 0.5f },
+                              layout::output::stage),
+                    view::outputPage),
+          { 40.0f, -10.0f } },
     };
 }
 
