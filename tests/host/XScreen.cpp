@@ -260,6 +260,31 @@ bool drag (int fromX, int fromY, int toX, int toY)
     return sendPointer (ButtonRelease, toX, toY, Button1Mask);
 }
 
+bool press (int x, int y)
+{
+    if (! available())
+        return false;
+    moveTo (x, y, 0);
+    settle();
+    return sendPointer (ButtonPress, x, y, 0);
+}
+
+bool moveHeld (int x, int y)
+{
+    return available() && moveTo (x, y, Button1Mask);
+}
+
+bool release (int x, int y)
+{
+    return available() && sendPointer (ButtonRelease, x, y, Button1Mask);
+}
+
+void hover (int x, int y)
+{
+    if (available())
+        moveTo (x, y, 0);
+}
+
 bool type (const std::string& text)
 {
     if (! available())

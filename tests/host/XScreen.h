@@ -31,6 +31,17 @@ bool click (int x, int y);
     steps and releases it there. */
 bool drag (int fromX, int fromY, int toX, int toY);
 
+/** The parts of a drag, for a test that does something while the button is
+    held: a press at a screen point (the button stays down), moves with the
+    button held, and the release. Each false when no window lies under the point. */
+bool press (int x, int y);
+bool moveHeld (int x, int y);
+bool release (int x, int y);
+
+/** Moves the pointer to a screen point with no button held (the window
+    under it sees the motion, as a hover). */
+void hover (int x, int y);
+
 /** Types plain text (letters, digits, blanks) into the window under the
     pointer, which must hold the keyboard focus. */
 bool type (const std::string& text);

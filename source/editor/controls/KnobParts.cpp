@@ -13,6 +13,13 @@ void assemble (juce::Component& knob, juce::Slider& slider, juce::Label& caption
     slider.setLookAndFeel (&look); // announced to the slider only when it changes
 }
 
+void disconnect (juce::Slider& slider) noexcept
+{
+    slider.onDragStart = nullptr;
+    slider.onDragEnd = nullptr;
+    slider.onValueChange = nullptr;
+}
+
 void showValueBox (juce::Slider& slider, bool dragging)
 {
     slider.setTextBoxStyle (juce::Slider::TextBoxBelow, true, valueBoxWidth (dragging, slider.getWidth()),

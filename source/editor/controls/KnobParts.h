@@ -10,6 +10,12 @@ namespace orvana::editor::knobs
     gives the slider the knob's look. */
 void assemble (juce::Component& knob, juce::Slider& slider, juce::Label& caption, juce::LookAndFeel& look);
 
+/** Clears the slider's callbacks. A knob calls it first in its destructor:
+    a slider destroyed under a drag (the window closed while the mouse button
+    is held) ends the drag from its own destructor, and the knob's drag-end
+    handler would then reach the half-destroyed slider and the labels. */
+void disconnect (juce::Slider& slider) noexcept;
+
 /** The value box's width for the drag state (read-only, below, 15 high). */
 void showValueBox (juce::Slider& slider, bool dragging);
 

@@ -18,7 +18,10 @@ Vx_OrvMediumRotary::Vx_OrvMediumRotary()
     };
 }
 
-Vx_OrvMediumRotary::~Vx_OrvMediumRotary() = default;
+Vx_OrvMediumRotary::~Vx_OrvMediumRotary()
+{
+    knobs::disconnect (slider);
+}
 
 void Vx_OrvMediumRotary::setup (const juce::String& suffix, int decimalPlaces, const juce::String& captionText, float fontHeight)
 {

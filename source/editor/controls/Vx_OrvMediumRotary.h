@@ -26,8 +26,9 @@ public:
     void resized() override;
 
     Vx_OrvMediumRotaryLF look;
-    juce::Slider slider { juce::Slider::RotaryVerticalDrag, juce::Slider::TextBoxBelow };
+    // Before the slider, whose drag callbacks show and hide it.
     juce::Label caption;
+    juce::Slider slider { juce::Slider::RotaryVerticalDrag, juce::Slider::TextBoxBelow };
     bool ringCleared = false;
 
 private:

@@ -24,7 +24,10 @@ Vx_OrvMediumRotaryBPM::Vx_OrvMediumRotaryBPM()
     };
 }
 
-Vx_OrvMediumRotaryBPM::~Vx_OrvMediumRotaryBPM() = default;
+Vx_OrvMediumRotaryBPM::~Vx_OrvMediumRotaryBPM()
+{
+    knobs::disconnect (slider);
+}
 
 void Vx_OrvMediumRotaryBPM::setup (const juce::String& suffix, const juce::String& captionText, float fontHeight)
 {

@@ -22,9 +22,10 @@ public:
     void resized() override;
 
     Vx_OrvMediumRotaryBPMLF look;
-    juce::Slider slider { juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox };
+    // Before the slider, whose callbacks show, hide and write them.
     juce::Label caption;
     juce::Label noteLabel;
+    juce::Slider slider { juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Vx_OrvMediumRotaryBPM)

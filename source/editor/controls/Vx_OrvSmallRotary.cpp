@@ -18,7 +18,10 @@ Vx_OrvSmallRotary::Vx_OrvSmallRotary()
     };
 }
 
-Vx_OrvSmallRotary::~Vx_OrvSmallRotary() = default;
+Vx_OrvSmallRotary::~Vx_OrvSmallRotary()
+{
+    knobs::disconnect (slider);
+}
 
 void Vx_OrvSmallRotary::setup (const juce::String& suffix, int decimalPlaces, const juce::String& captionText, float fontHeight)
 {
