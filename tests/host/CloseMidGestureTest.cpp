@@ -218,6 +218,12 @@ struct HeldControl
     bool inGesture = true;
 };
 
+// Names the case in test listings (the default prints its bytes).
+void PrintTo (const HeldControl& control, std::ostream* out)
+{
+    *out << control.name;
+}
+
 std::vector<HeldControl> heldControls()
 {
     namespace quad = layout::oscQuad;

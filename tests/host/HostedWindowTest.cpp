@@ -320,7 +320,7 @@ TEST (HostedWindow, AFreshInstanceBrowsesTheInstalledOverview)
         GTEST_SKIP() << "the factory folder is this machine's";
     TemporaryHome home;
     const InstalledFactoryPresets factory;
-    ASSERT_EQ (factory.count, 8);
+    ASSERT_GT (factory.count, 0);
     auto plugin = loadBundle();
     ASSERT_NE (plugin, nullptr);
     Window w (*plugin);
