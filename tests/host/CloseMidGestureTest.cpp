@@ -259,6 +259,33 @@ std::vector<HeldControl> heldControls()
     };
 }
 
+/** An instance hosted through the bundle with its window open and its
+    parameters watched. */
+struct Session
+{
+    Hosted hosted;
+    std::optional<ParameterWatch> watch;
+    std::optional<HeldWindow> window;
+
+    /** Opens the window; false when the bundle or its editor could not be had. */
+    bool open()
+    {
+        if (hosted.plugin == nullptr)
+            return false;
+        watch.emplace (*hosted.plugin);
+        window.emplace (*hosted.plugin);
+        if (window->editor == nullptr)
+            return false;
+        pumpMessages (300);
+        return true;
+    }
+
+    void closeAndExpectTheHostGoesOn (Point heldAt)
+    {
+        ::closeAndExpectTheHostGoesOn (hosted, window, *watch, heldAt);
+    }
+};
+
 class CloseWhileHeld : public ::testing::TestWithParam<HeldControl>
 {
 };
@@ -267,14 +294,10 @@ TEST_P (CloseWhileHeld, TheHostGoesOn)
 {
     const auto& control = GetParam();
     ASSERT_TRUE (xscreen::available());
-    Hosted hosted;
-    ASSERT_NE (hosted.plugin, nullptr);
-    ParameterWatch watch (*hosted.plugin);
-
-    std::optional<HeldWindow> window;
-    window.emplace (*hosted.plugin);
-    ASSERT_NE (window->editor, nullptr);
-    pumpMessages (300);
+    Session session;
+    ASSERT_TRUE (session.open());
+    auto& window = session.window;
+    auto& watch = *session.watch;
     for (const auto& r : control.clicksFirst)
         window->click (r);
     pumpMessages (100);
@@ -288,7 +311,7 @@ TEST_P (CloseWhileHeld, TheHostGoesOn)
     else
         ASSERT_GT (watch.valueChanges(), 0);
 
-    closeAndExpectTheHostGoesOn (hosted, window, watch, control.at + control.dragBy);
+    session.closeAndExpectTheHostGoesOn (control.at + control.dragBy);
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryDraggingKind, CloseWhileHeld, ::testing::ValuesIn (heldControls()),
@@ -342,34 +365,26 @@ TEST (CloseWithAPopUp, AComboMenuOpen)
     for (const auto* c : { &keyCombo, &matrixCombo })
     {
         SCOPED_TRACE (c->name);
-        Hosted hosted;
-        ASSERT_NE (hosted.plugin, nullptr);
-        ParameterWatch watch (*hosted.plugin);
-        std::optional<HeldWindow> window;
-        window.emplace (*hosted.plugin);
-        ASSERT_NE (window->editor, nullptr);
-        pumpMessages (300);
+        Session session;
+        ASSERT_TRUE (session.open());
+        auto& window = session.window;
         openMenu (*window, *c, false);
         // The pointer on the menu's first item.
         const auto item = centreOf (belowCombo (c->combo)).withY ((float) c->combo.bottom() + 10.0f);
         window->hover (item, 200);
-        closeAndExpectTheHostGoesOn (hosted, window, watch, item);
+        session.closeAndExpectTheHostGoesOn (item);
     }
 }
 
 TEST (CloseWithAPopUp, AComboMenuHeldOpenByTheButton)
 {
-    Hosted hosted;
-    ASSERT_NE (hosted.plugin, nullptr);
-    ParameterWatch watch (*hosted.plugin);
-    std::optional<HeldWindow> window;
-    window.emplace (*hosted.plugin);
-    ASSERT_NE (window->editor, nullptr);
-    pumpMessages (300);
+    Session session;
+    ASSERT_TRUE (session.open());
+    auto& window = session.window;
     openMenu (*window, keyCombo, true);
     // Dragged down onto the items, the button still held.
     window->dragHeld (centreOf (keyCombo.combo), { 0.0f, 40.0f });
-    closeAndExpectTheHostGoesOn (hosted, window, watch, centreOf (keyCombo.combo).translated (0.0f, 40.0f));
+    session.closeAndExpectTheHostGoesOn (centreOf (keyCombo.combo).translated (0.0f, 40.0f));
 }
 
 TEST (CloseWithAPopUp, AChordSubMenuOpen)
@@ -377,13 +392,9 @@ TEST (CloseWithAPopUp, AChordSubMenuOpen)
     for (const bool pressOnItem : { false, true })
     {
         SCOPED_TRACE (pressOnItem ? "pressed on a chord" : "hovering");
-        Hosted hosted;
-        ASSERT_NE (hosted.plugin, nullptr);
-        ParameterWatch watch (*hosted.plugin);
-        std::optional<HeldWindow> window;
-        window.emplace (*hosted.plugin);
-        ASSERT_NE (window->editor, nullptr);
-        pumpMessages (300);
+        Session session;
+        ASSERT_TRUE (session.open());
+        auto& window = session.window;
         openMenu (*window, chordCombo, false);
 
         // The first group's row, hovered until its sub-menu opens to the right.
@@ -405,7 +416,7 @@ TEST (CloseWithAPopUp, AChordSubMenuOpen)
             ASSERT_TRUE (xscreen::press (s.x, s.y));
             pumpMessages (100);
         }
-        closeAndExpectTheHostGoesOn (hosted, window, watch, chord);
+        session.closeAndExpectTheHostGoesOn (chord);
     }
 }
 
@@ -416,13 +427,9 @@ TEST (CloseWithAPopUp, AChordSubMenuOpen)
 TEST (CloseWithAPopUp, TheSaveOverlayWithAFieldInUse)
 {
     namespace dialog = layout::presetsDialog;
-    Hosted hosted;
-    ASSERT_NE (hosted.plugin, nullptr);
-    ParameterWatch watch (*hosted.plugin);
-    std::optional<HeldWindow> window;
-    window.emplace (*hosted.plugin);
-    ASSERT_NE (window->editor, nullptr);
-    pumpMessages (300);
+    Session session;
+    ASSERT_TRUE (session.open());
+    auto& window = session.window;
 
     window->click (presetBarPart (layout::presetsControl::saveButton));
     ASSERT_TRUE (window->typeInto (dialogPart (dialog::nameField), "Held Name"));
@@ -431,25 +438,21 @@ TEST (CloseWithAPopUp, TheSaveOverlayWithAFieldInUse)
     const Point from { (float) field.x + 4.0f, (float) field.y + (float) field.height * 0.5f };
     ASSERT_TRUE (window->press (from));
     window->dragHeld (from, { (float) field.width - 8.0f, 0.0f });
-    closeAndExpectTheHostGoesOn (hosted, window, watch, from.translated ((float) field.width - 8.0f, 0.0f));
-    EXPECT_EQ (hosted.home.userPresets().findChildFiles (juce::File::findFiles, true, "*.qmpreset").size(), 0);
+    session.closeAndExpectTheHostGoesOn (from.translated ((float) field.width - 8.0f, 0.0f));
+    EXPECT_EQ (session.hosted.home.userPresets().findChildFiles (juce::File::findFiles, true, "*.qmpreset").size(), 0);
 }
 
 TEST (CloseWithAPopUp, ABrowserRowHeld)
 {
-    Hosted hosted;
-    ASSERT_NE (hosted.plugin, nullptr);
-    ASSERT_GT (hosted.home.copyFactoryPresets(), 1);
-    ParameterWatch watch (*hosted.plugin);
-    std::optional<HeldWindow> window;
-    window.emplace (*hosted.plugin);
-    ASSERT_NE (window->editor, nullptr);
-    pumpMessages (300);
+    Session session;
+    ASSERT_GT (session.hosted.home.copyFactoryPresets(), 1);
+    ASSERT_TRUE (session.open());
+    auto& window = session.window;
 
     window->click (presetBarPart (layout::presetsControl::browseButton));
     const auto row = centreOf (presetRow (1));
     ASSERT_TRUE (window->press (row));
     window->dragHeld (row, { 0.0f, 50.0f });
-    closeAndExpectTheHostGoesOn (hosted, window, watch, row.translated (0.0f, 50.0f));
+    session.closeAndExpectTheHostGoesOn (row.translated (0.0f, 50.0f));
 }
 } // namespace
