@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 HWY_BEFORE_NAMESPACE();
 namespace orvana::plates::HWY_NAMESPACE
@@ -138,7 +139,7 @@ HWY_INLINE V step3 (L& m0, L& m1, L& m2, V in, V sum)
     if (odd)                                                                     \
         body (0, j);
 
-template <class F, class D>
+template <class F, bool First, class D>
 HWY_INLINE void runGroup8 (D d, const BankView& bank, const std::uint32_t* at, const float* HWY_RESTRICT u,
                            float* HWY_RESTRICT acc, int steps)
 {
@@ -158,7 +159,7 @@ HWY_INLINE void runGroup8 (D d, const BankView& bank, const std::uint32_t* at, c
         const V s0 = step4<F, P> (m0, m1, m2, m3, in, hn::Zero (d));                                 \
         const V s1 = step4<F, P> (m4, m5, m6, m7, in, hn::Zero (d));                                 \
         float* slot = acc + static_cast<size_t> (J) * count;                                          \
-        hn::Store (hn::Add (hn::Load (d, slot), hn::Add (s0, s1)), d, slot);                             \
+        hn::Store (hn::Add (First ? hn::Zero (d) : hn::Load (d, slot), hn::Add (s0, s1)), d, slot);         \
     }
     ORVANA_PLATE_STEPS (ORVANA_PLATE_STEP8)
 #undef ORVANA_PLATE_STEP8
@@ -172,7 +173,7 @@ HWY_INLINE void runGroup8 (D d, const BankView& bank, const std::uint32_t* at, c
     F::store (d, bank, at[7], m7, odd);
 }
 
-template <class F, class D>
+template <class F, bool First, class D>
 HWY_INLINE void runGroup6 (D d, const BankView& bank, const std::uint32_t* at, const float* HWY_RESTRICT u,
                            float* HWY_RESTRICT acc, int steps)
 {
@@ -190,7 +191,7 @@ HWY_INLINE void runGroup6 (D d, const BankView& bank, const std::uint32_t* at, c
         const V s0 = step3<F, P> (m0, m1, m2, in, hn::Zero (d));                                     \
         const V s1 = step3<F, P> (m3, m4, m5, in, hn::Zero (d));                                     \
         float* slot = acc + static_cast<size_t> (J) * count;                                          \
-        hn::Store (hn::Add (hn::Load (d, slot), hn::Add (s0, s1)), d, slot);                             \
+        hn::Store (hn::Add (First ? hn::Zero (d) : hn::Load (d, slot), hn::Add (s0, s1)), d, slot);         \
     }
     ORVANA_PLATE_STEPS (ORVANA_PLATE_STEP6)
 #undef ORVANA_PLATE_STEP6
@@ -202,7 +203,7 @@ HWY_INLINE void runGroup6 (D d, const BankView& bank, const std::uint32_t* at, c
     F::store (d, bank, at[5], m5, odd);
 }
 
-template <class F, class D>
+template <class F, bool First, class D>
 HWY_INLINE void runGroup2 (D d, const BankView& bank, const std::uint32_t* at, const float* HWY_RESTRICT u,
                            float* HWY_RESTRICT acc, int steps)
 {
@@ -213,7 +214,8 @@ HWY_INLINE void runGroup2 (D d, const BankView& bank, const std::uint32_t* at, c
     {                                                                                                    \
         const auto in = hn::Set (d, u[J]);                                                            \
         float* slot = acc + static_cast<size_t> (J) * count;                                          \
-        hn::Store (F::template step<P> (m1, in, F::template step<P> (m0, in, hn::Load (d, slot))), d, slot); \
+        const auto before = First ? hn::Zero (d) : hn::Load (d, slot);                                   \
+        hn::Store (F::template step<P> (m1, in, F::template step<P> (m0, in, before)), d, slot);      \
     }
     ORVANA_PLATE_STEPS (ORVANA_PLATE_STEP2)
 #undef ORVANA_PLATE_STEP2
@@ -221,7 +223,7 @@ HWY_INLINE void runGroup2 (D d, const BankView& bank, const std::uint32_t* at, c
     F::store (d, bank, at[1], m1, odd);
 }
 
-template <class F, class D>
+template <class F, bool First, class D>
 HWY_INLINE void runGroup1 (D d, const BankView& bank, const std::uint32_t* at, const float* HWY_RESTRICT u,
                            float* HWY_RESTRICT acc, int steps)
 {
@@ -230,7 +232,8 @@ HWY_INLINE void runGroup1 (D d, const BankView& bank, const std::uint32_t* at, c
 #define ORVANA_PLATE_STEP1(P, J)                                                                  \
     {                                                                                                    \
         float* slot = acc + static_cast<size_t> (J) * count;                                          \
-        hn::Store (F::template step<P> (m, hn::Set (d, u[J]), hn::Load (d, slot)), d, slot);      \
+        const auto before = First ? hn::Zero (d) : hn::Load (d, slot);                                   \
+        hn::Store (F::template step<P> (m, hn::Set (d, u[J]), before), d, slot);                      \
     }
     ORVANA_PLATE_STEPS (ORVANA_PLATE_STEP1)
 #undef ORVANA_PLATE_STEP1
@@ -242,20 +245,37 @@ template <class F, class D>
 HWY_INLINE void runVectors (D d, const BankView& bank, const std::uint32_t* at, size_t vectors,
                             const float* HWY_RESTRICT u, float* HWY_RESTRICT acc, int steps)
 {
+    // The first group sets the steps' accumulators (to 0 plus its sum, as
+    // adding to cleared ones would), the others add to them.
+    if (vectors == 0)
+    {
+        const size_t count = hn::Lanes (d);
+        for (int j = 0; j < steps; ++j)
+            hn::Store (hn::Zero (d), d, acc + static_cast<size_t> (j) * count);
+        return;
+    }
     // The layout's padding makes the number of vectors of a whole bank even,
     // so the groups cover it without single vectors (which would wait on their
     // own latency); with groups asleep one may be left over.
     size_t v = 0;
+    auto group = [&] (auto run, size_t size) HWY_ATTR
+    {
+        if (v == 0)
+            run (std::true_type {});
+        else
+            run (std::false_type {});
+        v += size;
+    };
 #if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX3
-    for (; v + 8 <= vectors; v += 8) // 32 vector registers
-        runGroup8<F> (d, bank, at + v, u, acc, steps);
+    while (v + 8 <= vectors) // 32 vector registers
+        group ([&] (auto first) HWY_ATTR { runGroup8<F, decltype (first)::value> (d, bank, at + v, u, acc, steps); }, 8);
 #endif
-    for (; v + 6 <= vectors; v += 6)
-        runGroup6<F> (d, bank, at + v, u, acc, steps);
-    for (; v + 2 <= vectors; v += 2)
-        runGroup2<F> (d, bank, at + v, u, acc, steps);
-    for (; v < vectors; ++v)
-        runGroup1<F> (d, bank, at + v, u, acc, steps);
+    while (v + 6 <= vectors)
+        group ([&] (auto first) HWY_ATTR { runGroup6<F, decltype (first)::value> (d, bank, at + v, u, acc, steps); }, 6);
+    while (v + 2 <= vectors)
+        group ([&] (auto first) HWY_ATTR { runGroup2<F, decltype (first)::value> (d, bank, at + v, u, acc, steps); }, 2);
+    while (v < vectors)
+        group ([&] (auto first) HWY_ATTR { runGroup1<F, decltype (first)::value> (d, bank, at + v, u, acc, steps); }, 1);
 }
 
 /** Puts to sleep, and clears, each group of the vectors listed whose weighted
@@ -391,11 +411,9 @@ void RunBank (const BankView& bank, const float* HWY_RESTRICT u, float* HWY_REST
     const hn::CappedTag<float, widestVector> d;
     const size_t count = hn::Lanes (d);
 
-    // One accumulator vector per step: lane l sums the modes of lane l.
+    // One accumulator vector per step: lane l sums the modes of lane l. Every
+    // step is run once, by the first group of its run setting it.
     HWY_ALIGN float acc[maxKernelSteps * widestVector];
-    const auto zero = hn::Zero (d);
-    for (int j = 0; j < steps; ++j)
-        hn::Store (zero, d, acc + static_cast<size_t> (j) * count);
 
     if (bank.form == BankForm::delta)
     {

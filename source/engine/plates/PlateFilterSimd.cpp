@@ -100,16 +100,26 @@ HWY_INLINE void runDesign (LowpassHistory& history, const float* input, float* o
 // Four filters side by side, interleaved: x[4 t + k] is filter k's input at
 // time t. Each lane runs the operations of runDesign in the same order, so a
 // lane gives what runDesign gives for its filter.
+//
+// The input half of the whole pass comes first, on vectors as wide as the
+// machine has (two samples of the four filters on the widest), and the
+// recursive half then runs sample by sample on one vector of the four, with
+// the nearest two outputs held in registers: the chain from one output to
+// the next is a single multiply-add that waits on no memory.
 template <class Design>
 HWY_INLINE void runDesign4 (LowpassHistory* const* history, const float* const* input, float* const* output, int n)
 {
     constexpr int order = 16;
     constexpr int filters = 4;
+    constexpr int widest = 8;
     const hn::CappedTag<double, filters> d;
+    const hn::CappedTag<double, widest> dw;
     const int lanes = static_cast<int> (hn::Lanes (d));
+    const int wide = static_cast<int> (hn::Lanes (dw));
 
-    HWY_ALIGN double x[(order + maxLowpassPass) * filters];
+    HWY_ALIGN double x[(order + maxLowpassPass) * filters + widest];
     HWY_ALIGN double y[(order + maxLowpassPass) * filters];
+    HWY_ALIGN double feedForward[maxLowpassPass * filters + widest];
     for (int k = 0; k < filters; ++k)
     {
         const LowpassHistory* h = history[k];
@@ -118,64 +128,134 @@ HWY_INLINE void runDesign4 (LowpassHistory* const* history, const float* const* 
             x[t * filters + k] = h != nullptr ? h->input[t] : 0.0;
             y[t * filters + k] = h != nullptr ? h->output[t] : 0.0;
         }
-        for (int i = 0; i < n; ++i)
-            x[(order + i) * filters + k] = (h != nullptr && bits::isFinite (input[k][i])) ? static_cast<double> (input[k][i]) : 0.0;
     }
-
-    const auto b0 = hn::Set (d, Design::b0);
-    auto term = [&] (int k, const double* now, hn::Vec<decltype (d)> acc) HWY_ATTR
+    // The pass's inputs, interleaved, a non-finite one as 0 (an unused lane all 0).
+    const hn::Rebind<float, decltype (dw)> df;
+    auto inputs = [&] (int k, int i) HWY_ATTR
     {
-        return hn::NegMulAdd (hn::Set (d, Design::a[static_cast<size_t> (k - 1)]), hn::Load (d, now - k * filters), acc);
+        if (history[k] == nullptr)
+            return hn::Zero (dw);
+        const auto v = hn::LoadU (df, input[k] + i);
+        return hn::PromoteTo (dw, hn::IfThenElseZero (hn::IsFinite (v), v));
     };
-    for (int i = 0; i < n; ++i)
+    int done = 0;
+    for (; done + wide <= n; done += wide)
+        hn::StoreInterleaved4 (inputs (0, done), inputs (1, done), inputs (2, done), inputs (3, done), dw,
+                               x + (order + done) * filters);
+    for (int k = 0; k < filters; ++k)
+        for (int i = done; i < n; ++i)
+            x[(order + i) * filters + k] = (history[k] != nullptr && bits::isFinite (input[k][i])) ? static_cast<double> (input[k][i]) : 0.0;
+    // Padding read by the last wide vector.
+    for (int f = (order + n) * filters; f < (order + n) * filters + widest; ++f)
+        x[f] = 0.0;
+
+    // The input half: b0 x[i] + sum over k of b_k x[i - k], for every sample
+    // and filter of the pass.
     {
-        for (int lane = 0; lane < filters; lane += lanes)
+        const auto b0 = hn::Set (dw, Design::b0);
+        for (int f = 0; f < n * filters; f += wide)
         {
-            // The input half.
-            const double* at = x + (order + i) * filters + lane;
-            auto s0 = hn::Mul (b0, hn::Load (d, at));
-            auto s1 = hn::Zero (d);
+            const double* at = x + order * filters + f;
+            auto s0 = hn::Mul (b0, hn::Load (dw, at));
+            auto s1 = hn::Zero (dw);
             for (int k = 1; k <= order; k += 2)
             {
-                s0 = hn::MulAdd (hn::Set (d, Design::b[static_cast<size_t> (k - 1)]), hn::Load (d, at - k * filters), s0);
-                s1 = hn::MulAdd (hn::Set (d, Design::b[static_cast<size_t> (k)]), hn::Load (d, at - (k + 1) * filters), s1);
+                s0 = hn::MulAdd (hn::Set (dw, Design::b[static_cast<size_t> (k - 1)]), hn::LoadU (dw, at - k * filters), s0);
+                s1 = hn::MulAdd (hn::Set (dw, Design::b[static_cast<size_t> (k)]), hn::LoadU (dw, at - (k + 1) * filters), s1);
             }
+            hn::Store (hn::Add (s0, s1), dw, feedForward + f);
+        }
+    }
 
-            // The recursive half.
-            double* now = y + (order + i) * filters + lane;
-            auto far0 = hn::Add (s0, s1);
-            auto far1 = hn::Zero (d);
-            hn::Vec<decltype (d)> value;
+    // The recursive half.
+    using V = hn::Vec<decltype (d)>;
+    auto coefficient = [&] (int k) HWY_ATTR { return hn::Set (d, Design::a[static_cast<size_t> (k - 1)]); };
+    auto term = [&] (int k, const double* now, V acc) HWY_ATTR
+    {
+        return hn::NegMulAdd (coefficient (k), hn::Load (d, now - k * filters), acc);
+    };
+    // The terms of the outputs three or more steps back.
+    auto farTerms = [&] (const double* now, V far0) HWY_ATTR
+    {
+        auto far1 = hn::Zero (d);
+        if constexpr (Design::oddDenominatorVanishes)
+        {
+            for (int k = 16; k >= 8; k -= 4)
+            {
+                far0 = term (k, now, far0);
+                far1 = term (k - 2, now, far1);
+            }
+            far0 = hn::Add (far0, far1);
+            return term (4, now, far0);
+        }
+        else
+        {
+            for (int k = 16; k >= 4; k -= 2)
+            {
+                far0 = term (k, now, far0);
+                far1 = term (k - 1, now, far1);
+            }
+            return hn::Add (far0, far1);
+        }
+    };
+    if (lanes == filters)
+    {
+        // The nearest outputs in registers.
+        V last = hn::Load (d, y + (order - 1) * filters);
+        V beforeLast = hn::Load (d, y + (order - 2) * filters);
+        for (int i = 0; i < n; ++i)
+        {
+            double* now = y + (order + i) * filters;
+            const V far = farTerms (now, hn::Load (d, feedForward + i * filters));
+            V value;
             if constexpr (Design::oddDenominatorVanishes)
-            {
-                for (int k = 16; k >= 8; k -= 4)
-                {
-                    far0 = term (k, now, far0);
-                    far1 = term (k - 2, now, far1);
-                }
-                far0 = hn::Add (far0, far1);
-                far0 = term (4, now, far0);
-                value = term (2, now, far0);
-            }
+                value = hn::NegMulAdd (coefficient (2), beforeLast, far);
             else
-            {
-                for (int k = 16; k >= 4; k -= 2)
-                {
-                    far0 = term (k, now, far0);
-                    far1 = term (k - 1, now, far1);
-                }
-                far0 = hn::Add (far0, far1);
-                far0 = term (2, now, far0);
-                value = term (1, now, far0);
-            }
+                value = hn::NegMulAdd (coefficient (1), last, hn::NegMulAdd (coefficient (2), beforeLast, far));
+            beforeLast = last;
+            last = value;
             hn::Store (value, d, now);
+        }
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            for (int lane = 0; lane < filters; lane += lanes)
+            {
+                double* now = y + (order + i) * filters + lane;
+                const V far = farTerms (now, hn::Load (d, feedForward + i * filters + lane));
+                V value;
+                if constexpr (Design::oddDenominatorVanishes)
+                    value = term (2, now, far);
+                else
+                    value = term (1, now, term (2, now, far));
+                hn::Store (value, d, now);
+            }
+        }
+    }
+
+    // The outputs, those of magnitude 1e-6 or less as exactly 0.
+    {
+        const auto floor = hn::Set (dw, 1.0e-6);
+        done = 0;
+        for (; done + wide <= n; done += wide)
+        {
+            hn::Vec<decltype (dw)> v[filters];
+            hn::LoadInterleaved4 (dw, y + (order + done) * filters, v[0], v[1], v[2], v[3]);
+            for (int k = 0; k < filters; ++k)
+                if (history[k] != nullptr)
+                    hn::StoreU (hn::DemoteTo (df, hn::IfThenElseZero (hn::Gt (hn::Abs (v[k]), floor), v[k])), df, output[k] + done);
         }
         for (int k = 0; k < filters; ++k)
         {
             if (history[k] == nullptr)
                 continue;
-            const double value = y[(order + i) * filters + k];
-            output[k][i] = (value > 1.0e-6 || value < -1.0e-6) ? static_cast<float> (value) : 0.0f;
+            for (int i = done; i < n; ++i)
+            {
+                const double value = y[(order + i) * filters + k];
+                output[k][i] = (value > 1.0e-6 || value < -1.0e-6) ? static_cast<float> (value) : 0.0f;
+            }
         }
     }
 
