@@ -242,6 +242,7 @@ private:
     alignas (32) std::array<float, numBuses> busChain[platePass] {}; // the buses of each computed sample, stage by stage
     alignas (32) float filterMixRun[3][platePass] {};                 // each computed sample's filter dry/wet, 0 to 1
     alignas (32) float granularMixRun[platePass] {};                  // and its granular mix
+    alignas (32) float granularRun[numBuses][platePass] {};           // each bus's granular output
     alignas (32) float busBeforeDrive[numBuses][platePass] {}; // after filter 3
     alignas (32) float plateSignal[numBuses][platePass] {};    // drive, then plate output
     alignas (32) float silentInput[platePass] {};

@@ -213,20 +213,32 @@ void OrvanaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         }
         filterBanks[1].processRun (busChain, m, filterOn[1], settings.filterTypes[1], filterMixRun[1]);
 
-        // Granular, mixed with its input, bus by bus.
-        for (int k = 0; k < numBuses; ++k)
+        // Granular, bus by bus up to the output limiters, which then run
+        // side by side; then each bus mixed with its input.
         {
-            auto& engine = granularEngines[(size_t) k];
-            float peak = granPeak[(size_t) k];
-            for (j = 0; j < m; ++j)
+            float* const grains[numBuses] { granularRun[0], granularRun[1], granularRun[2], granularRun[3] };
+            orvana::Limiter* limiters[numBuses] {};
+            for (int k = 0; k < numBuses; ++k)
             {
-                const float x = busChain[j][(size_t) k];
-                const float g = engine.processSample (x, granFeedback, granRandom, granReverse);
-                peak = juce::jmax (peak, std::abs (g));
-                const float gw = granularMixRun[j];
-                busChain[j][(size_t) k] = g * gw + (1.0f - gw) * x;
+                auto& engine = granularEngines[(size_t) k];
+                for (j = 0; j < m; ++j)
+                    grains[k][j] = engine.processSampleBeforeLimiter (busChain[j][(size_t) k], granFeedback, granRandom, granReverse);
+                limiters[k] = &engine.outputLimiter();
             }
-            granPeak[(size_t) k] = peak;
+            orvana::limitFourMono (limiters, grains, m);
+            for (int k = 0; k < numBuses; ++k)
+            {
+                float peak = granPeak[(size_t) k];
+                for (j = 0; j < m; ++j)
+                {
+                    const float x = busChain[j][(size_t) k];
+                    const float g = grains[k][j];
+                    peak = juce::jmax (peak, std::abs (g));
+                    const float gw = granularMixRun[j];
+                    busChain[j][(size_t) k] = g * gw + (1.0f - gw) * x;
+                }
+                granPeak[(size_t) k] = peak;
+            }
         }
 
         // Filter 3.

@@ -148,6 +148,16 @@ public:
         clamped); reverse plays each grain backwards. */
     float processSample (float input, float feedback, float hopRandom, bool reverse) noexcept
     {
+        float out = 0.0f, unused = 0.0f;
+        limiter.processSample (processSampleBeforeLimiter (input, feedback, hopRandom, reverse), 0.0f, out, unused);
+        return out;
+    }
+
+    /** processSample up to the output limiter: returns the sample the limiter
+        takes next, which the caller then passes through outputLimiter() (for
+        several engines at once, limitFourMono). */
+    float processSampleBeforeLimiter (float input, float feedback, float hopRandom, bool reverse) noexcept
+    {
         if (grainSize != windowSize) [[unlikely]]
             updateGrainLength();
 
@@ -158,10 +168,10 @@ public:
         if (++countdown >= hop)
             startGrain (feedback, hopRandom, reverse);
 
-        float out = 0.0f, unused = 0.0f;
-        limiter.processSample (outputRing.take(), 0.0f, out, unused);
-        return out;
+        return outputRing.take();
     }
+
+    Limiter& outputLimiter() noexcept { return limiter; }
 
     //==========================================================================
     bool hasBuffers() const noexcept { return inputRing.data != nullptr; }

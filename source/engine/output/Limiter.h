@@ -64,4 +64,11 @@ struct Limiter
     }
 };
 
+/** Four limiters with one channel each (the right input always 0), run side
+    by side over n samples: samples[k][i] becomes what
+    limiters[k]->processSample (samples[k][i], 0, out, unused) gives in out,
+    bit for bit, and each limiter ends as that would leave it. The four may
+    have their own settings and stand at their own delay slots. */
+void limitFourMono (Limiter* const limiters[4], float* const samples[4], int n) noexcept;
+
 } // namespace orvana

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -220,3 +222,70 @@ TEST (Limiter, ResetRestoresTheConstructedState)
 }
 
 } // namespace
+
+// Four one-channel limiters run side by side against each run alone: their
+// own settings and delay slots, loud and quiet stretches, non-finite inputs,
+// runs of every length from 0 to beyond the delay line.
+TEST (Limiter, FourSideBySideMatchEachRunAlone)
+{
+    Limiter alone[4], together[4];
+    const float thresholds[4] { 0.9f, 0.8f, 0.5f, 0.9f };
+    const float attacks[4] { 0.05f, 0.1f, 0.3f, 0.05f };
+    const float releases[4] { 0.0001f, 0.001f, 0.01f, 0.0001f };
+    for (int k = 0; k < 4; ++k)
+    {
+        alone[k].threshold = together[k].threshold = thresholds[k];
+        alone[k].attack = together[k].attack = attacks[k];
+        alone[k].release = together[k].release = releases[k];
+        // Each at its own delay slot.
+        for (int i = 0; i < 3 * k + 1; ++i)
+        {
+            float l = 0.0f, r = 0.0f;
+            alone[k].processSample (0.5f, 0.0f, l, r);
+            together[k].processSample (0.5f, 0.0f, l, r);
+        }
+    }
+
+    std::mt19937 rng (11);
+    std::uniform_int_distribution<int> length (0, 70);
+    std::uniform_real_distribution<float> unit (-1.0f, 1.0f);
+    std::vector<float> expected[4], actual[4];
+    for (int pass = 0; pass < 400; ++pass)
+    {
+        const int n = length (rng);
+        const float level = pass % 7 == 0 ? 20.0f : pass % 3 == 0 ? 0.01f : 2.0f;
+        float* samples[4];
+        for (int k = 0; k < 4; ++k)
+        {
+            actual[k].resize ((std::size_t) n);
+            expected[k].resize ((std::size_t) n);
+            for (int i = 0; i < n; ++i)
+            {
+                float x = level * unit (rng);
+                if (pass == 100 && i == k)
+                    x = std::numeric_limits<float>::quiet_NaN();
+                if (pass == 101 && i == 2 * k)
+                    x = -std::numeric_limits<float>::infinity();
+                actual[k][(std::size_t) i] = x;
+                float unused = 0.0f;
+                alone[k].processSample (x, 0.0f, expected[k][(std::size_t) i], unused);
+            }
+            samples[k] = actual[k].data();
+        }
+        Limiter* limiters[4] { &together[0], &together[1], &together[2], &together[3] };
+        orvana::limitFourMono (limiters, samples, n);
+        for (int k = 0; k < 4; ++k)
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ (std::bit_cast<std::uint32_t> (actual[k][(std::size_t) i]),
+                           std::bit_cast<std::uint32_t> (expected[k][(std::size_t) i]))
+                    << "limiter " << k << " pass " << pass << " sample " << i;
+    }
+    for (int k = 0; k < 4; ++k)
+    {
+        EXPECT_EQ (together[k].writeIndex, alone[k].writeIndex);
+        EXPECT_EQ (together[k].envelope, alone[k].envelope);
+        EXPECT_EQ (together[k].gain, alone[k].gain);
+        EXPECT_TRUE (std::equal (std::begin (together[k].delayLeft), std::end (together[k].delayLeft), std::begin (alone[k].delayLeft)));
+        EXPECT_TRUE (std::equal (std::begin (together[k].delayRight), std::end (together[k].delayRight), std::begin (alone[k].delayRight)));
+    }
+}
