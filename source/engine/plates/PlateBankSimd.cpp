@@ -405,11 +405,55 @@ HWY_INLINE void runSteps (D d, const BankView& bank, const float* HWY_RESTRICT u
     flush (steps);
 }
 
+/** sums[j] = the sum of the lanes of acc's step j, for j = 0 .. steps - 1,
+    each exactly as SumOfLanes adds them. */
+template <class D>
+HWY_INLINE void stepSums (D d, const float* HWY_RESTRICT acc, float* HWY_RESTRICT sums, int steps)
+{
+    const size_t count = hn::Lanes (d);
+    int j = 0;
+#if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX3
+    if (count == 16)
+    {
+        // The 16-lane sum adds the upper half to the lower, then the upper
+        // quarter of that to its lower, then lanes 2 and 3 to lanes 0 and 1,
+        // and lane 1 to lane 0. Sixteen steps go through the same additions
+        // together, each level's operands gathered from two vectors by one
+        // shuffle each.
+        const auto add = [] (__m512 a, __m512 b) HWY_ATTR { return _mm512_add_ps (a, b); };
+        // Lane 4 q + i of the result holds step 4 i + q: back into step order.
+        alignas (64) static constexpr std::int32_t order[16] { 0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15 };
+        const __m512i toSteps = _mm512_load_si512 (order);
+        for (; j + 16 <= steps; j += 16)
+        {
+            const float* row = acc + static_cast<size_t> (j) * count;
+            __m512 w[8], x[4], y[2];
+            // Halves: steps 2p and 2p + 1 side by side, 8 lanes each.
+            for (int p = 0; p < 8; ++p)
+            {
+                const __m512 a = _mm512_loadu_ps (row + 32 * p), b = _mm512_loadu_ps (row + 32 * p + 16);
+                w[p] = add (_mm512_shuffle_f32x4 (a, b, 0xEE), _mm512_shuffle_f32x4 (a, b, 0x44));
+            }
+            // Quarters: steps 4r .. 4r + 3, 4 lanes each.
+            for (int r = 0; r < 4; ++r)
+                x[r] = add (_mm512_shuffle_f32x4 (w[2 * r], w[2 * r + 1], 0xDD), _mm512_shuffle_f32x4 (w[2 * r], w[2 * r + 1], 0x88));
+            // Lanes 2 and 3 onto 0 and 1: block q holds steps 8t + q and 8t + 4 + q.
+            for (int t = 0; t < 2; ++t)
+                y[t] = add (_mm512_shuffle_ps (x[2 * t], x[2 * t + 1], 0xEE), _mm512_shuffle_ps (x[2 * t], x[2 * t + 1], 0x44));
+            // Lane 1 onto lane 0.
+            const __m512 z = add (_mm512_shuffle_ps (y[0], y[1], 0x88), _mm512_shuffle_ps (y[0], y[1], 0xDD));
+            _mm512_storeu_ps (sums + j, _mm512_permutexvar_ps (toSteps, z));
+        }
+    }
+#endif
+    for (; j < steps; ++j)
+        sums[j] = hn::GetLane (hn::SumOfLanes (d, hn::Load (d, acc + static_cast<size_t> (j) * count)));
+}
+
 void RunBank (const BankView& bank, const float* HWY_RESTRICT u, float* HWY_RESTRICT out, int steps)
 {
     constexpr size_t widestVector = 16; // floats
     const hn::CappedTag<float, widestVector> d;
-    const size_t count = hn::Lanes (d);
 
     // One accumulator vector per step: lane l sums the modes of lane l. Every
     // step is run once, by the first group of its run setting it.
@@ -418,18 +462,18 @@ void RunBank (const BankView& bank, const float* HWY_RESTRICT u, float* HWY_REST
     if (bank.form == BankForm::delta)
     {
         runSteps<DeltaForm> (d, bank, u, acc, steps);
-        for (int j = 0; j < steps; ++j)
-            out[j] = hn::GetLane (hn::SumOfLanes (d, hn::Load (d, acc + static_cast<size_t> (j) * count)));
+        stepSums (d, acc, out, steps);
     }
     else
     {
         runSteps<PlainForm> (d, bank, u, acc, steps);
+        HWY_ALIGN float sums[maxKernelSteps];
+        stepSums (d, acc, sums, steps);
         float previous = *bank.previousSum;
         for (int j = 0; j < steps; ++j)
         {
-            const float sum = hn::GetLane (hn::SumOfLanes (d, hn::Load (d, acc + static_cast<size_t> (j) * count)));
-            out[j] = sum - previous;
-            previous = sum;
+            out[j] = sums[j] - previous;
+            previous = sums[j];
         }
         *bank.previousSum = previous;
     }
