@@ -137,6 +137,13 @@ std::optional<juce::AffineTransform> pixelTransform (juce::Graphics& g)
         return {};
     return t;
 }
+
+/** The target's pixels the clip may reach: its bounds in user space (rounded
+    out) taken back to the pixels and rounded out again, so never less. */
+juce::Rectangle<int> clipInPixels (juce::Graphics& g, const juce::AffineTransform& toPixels)
+{
+    return g.getClipBounds().toFloat().transformedBy (toPixels).getSmallestIntegerContainer();
+}
 } // namespace
 
 DrawnSizePictures::~DrawnSizePictures()
@@ -169,14 +176,23 @@ void DrawnSizePictures::paint (juce::Graphics& g, const juce::Image& picture, co
     const Placing placing { toPixels->mat00, toPixels->mat11, area.getX() - left, area.getY() - top };
     const auto& copy = copyFor (picture, mark, placing);
 
+    // Only the part under the clip: the renderer prepares the whole of an
+    // image it blends, row by row, whatever the clip leaves of it (a page
+    // repainted under one knob).
+    const juce::Rectangle<int> placed ((int) left, (int) top, copy.copy.getWidth(), copy.copy.getHeight());
+    const auto drawn = placed.getIntersection (clipInPixels (g, *toPixels));
+    if (drawn.isEmpty())
+        return;
+    const auto part = drawn == placed ? copy.copy : copy.copy.getClippedImage (drawn - placed.getPosition());
+
     // Put back at whole pixels: the renderer blends an image moved by less
     // than an eighth of a pixel at the nearest whole one, without resampling
     // (aimed a thirty-second past the pixel, so that rounding in the inverse
     // never lands it just short).
     constexpr float aim = 1.0f / 32.0f;
     g.setOpacity (1.0f);
-    g.drawImageTransformed (copy.copy, juce::AffineTransform::translation (left + aim, top + aim)
-                                           .followedBy (toPixels->inverted()));
+    g.drawImageTransformed (part, juce::AffineTransform::translation ((float) drawn.getX() + aim, (float) drawn.getY() + aim)
+                                      .followedBy (toPixels->inverted()));
 }
 
 const DrawnSizePictures::Copy& DrawnSizePictures::copyFor (const juce::Image& picture, const PictureMark& mark,
