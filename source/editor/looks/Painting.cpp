@@ -264,6 +264,54 @@ void DrawnSizePictures::forget (juce::ImagePixelData* pixels)
                   copies.end());
 }
 
+void BackdropCopy::paint (juce::Graphics& g, juce::Rectangle<int> bounds, const std::function<void (juce::Graphics&)>& layers)
+{
+    const auto toPixels = pixelTransform (g);
+    const auto area = bounds.toFloat().transformedBy (toPixels.value_or (juce::AffineTransform()));
+    // The physical pixels the bounds cover whole (as the framework leaves out
+    // an opaque area from a clip).
+    const juce::Rectangle<float> whole (std::ceil (area.getX()), std::ceil (area.getY()),
+                                        std::floor (area.getRight()) - std::ceil (area.getX()),
+                                        std::floor (area.getBottom()) - std::ceil (area.getY()));
+    if (! toPixels || whole.isEmpty() || whole.getWidth() > 16384.0f || whole.getHeight() > 16384.0f
+        || std::abs (whole.getX()) > 1.0e6f || std::abs (whole.getY()) > 1.0e6f)
+    {
+        layers (g);
+        return;
+    }
+    const auto inside = whole.toNearestInt();
+
+    {
+        // Where the edge crosses a pixel: layer by layer, over what lies beneath.
+        juce::Graphics::ScopedSaveState edge (g);
+        g.excludeClipRegion (bounds);
+        if (! g.isClipEmpty())
+            layers (g);
+    }
+
+    const auto drawn = inside.getIntersection (clipInPixels (g, *toPixels));
+    if (drawn.isEmpty())
+        return;
+
+    const auto toCopy = toPixels->translated (-whole.getX(), -whole.getY());
+    if (! copy.isValid() || copy.getBounds() != inside.withZeroOrigin() || ! (placing == toCopy))
+    {
+        // Painted as the window would paint it, at the same place between
+        // pixels: the layers fill every pixel of the copy whole.
+        copy = juce::Image (juce::Image::ARGB, inside.getWidth(), inside.getHeight(), true);
+        placing = toCopy;
+        juce::Graphics target (copy);
+        target.addTransform (toCopy);
+        layers (target);
+    }
+
+    const auto part = drawn == inside ? copy : copy.getClippedImage (drawn - inside.getPosition());
+    constexpr float aim = 1.0f / 32.0f; // as for a drawn-size copy
+    g.setOpacity (1.0f);
+    g.drawImageTransformed (part, juce::AffineTransform::translation ((float) drawn.getX() + aim, (float) drawn.getY() + aim)
+                                      .followedBy (toPixels->inverted()));
+}
+
 DrawnSizePictures& windowPictures()
 {
     static DrawnSizePictures pictures;
