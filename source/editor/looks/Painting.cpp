@@ -280,6 +280,18 @@ void BackdropCopy::paint (juce::Graphics& g, juce::Rectangle<int> bounds, const 
         return;
     }
     const auto inside = whole.toNearestInt();
+    const auto toCopy = toPixels->translated (-whole.getX(), -whole.getY());
+    const bool copied = copy.isValid() && copy.getBounds() == inside.withZeroOrigin() && placing == toCopy;
+    if (! copied && ! (placing == toCopy && placedSize == inside.withZeroOrigin()))
+    {
+        // The first paint at this placing (the window opening or resized):
+        // layer by layer, and the copy only if it paints again.
+        copy = {};
+        placing = toCopy;
+        placedSize = inside.withZeroOrigin();
+        layers (g);
+        return;
+    }
 
     {
         // Where the edge crosses a pixel: layer by layer, over what lies beneath.
@@ -293,13 +305,11 @@ void BackdropCopy::paint (juce::Graphics& g, juce::Rectangle<int> bounds, const 
     if (drawn.isEmpty())
         return;
 
-    const auto toCopy = toPixels->translated (-whole.getX(), -whole.getY());
-    if (! copy.isValid() || copy.getBounds() != inside.withZeroOrigin() || ! (placing == toCopy))
+    if (! copied)
     {
         // Painted as the window would paint it, at the same place between
         // pixels: the layers fill every pixel of the copy whole.
         copy = juce::Image (juce::Image::ARGB, inside.getWidth(), inside.getHeight(), true);
-        placing = toCopy;
         juce::Graphics target (copy);
         target.addTransform (toCopy);
         layers (target);

@@ -189,9 +189,11 @@ private:
 /** A component's backdrop (its background and the pictures over it, which
     stay the same from one repaint to the next) kept as one opaque copy of the
     physical pixels the component covers whole, so that a repaint blends one
-    picture instead of filling and blending each layer. Made on first use and
-    again whenever the component lies differently on the pixels (another
-    scale, size or position between two pixels); dropped with its owner.
+    picture instead of filling and blending each layer. Made when the
+    component paints a second time lying on the pixels as it did the first
+    (a window opening paints each component once), and again whenever it lies
+    differently (another scale, size or position between two pixels); dropped
+    with its owner.
 
     The pixels the component's edge crosses (at a scale that puts the edge
     between two pixels) blend the layers over what lies beneath, so they are
@@ -206,12 +208,11 @@ public:
         must cover every pixel of `bounds` it paints whole with opaque colour. */
     void paint (juce::Graphics&, juce::Rectangle<int> bounds, const std::function<void (juce::Graphics&)>& layers);
 
-    /** The size, in physical pixels, of the copy held (empty before the first paint). */
-    juce::Rectangle<int> copySize() const { return copy.getBounds(); }
-
 private:
     juce::Image copy;
-    juce::AffineTransform placing; // from the component to the copy's pixels
+    // From the component to the copy's pixels, and the copy's size, as last painted.
+    juce::AffineTransform placing;
+    juce::Rectangle<int> placedSize;
 };
 
 /** The drawn-size copies of every picture the window draws (the header, the
