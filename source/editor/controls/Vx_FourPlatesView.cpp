@@ -75,13 +75,14 @@ juce::Colour Vx_FourPlatesView::shadeColour (float shade) noexcept
 
 void Vx_FourPlatesView::paint (juce::Graphics& g)
 {
-    g.fillAll (Vx_BackgroundColour);
-
-    // A moving shade repaints its plate every tick: at a physical scale of 1
-    // the pictures' pixels are copied instead of resampled.
-    const auto mark = orvana::editor::placement (layout::platesPicture, layout::platesPictureSource);
-    for (const auto* image : { &platesImage, &lightImage })
-        orvana::editor::windowPictures().paint (g, *image, mark);
+    // A moving shade repaints its plate every tick: the background and the
+    // two pictures are blended once into a copy at the window's pixels.
+    backdrop.paint (g, getLocalBounds(), [this] (juce::Graphics& layers) {
+        layers.fillAll (Vx_BackgroundColour);
+        const auto mark = orvana::editor::placement (layout::platesPicture, layout::platesPictureSource);
+        for (const auto* image : { &platesImage, &lightImage })
+            orvana::editor::windowPictures().paint (layers, *image, mark);
+    });
 
     for (int i = 0; i < 4; ++i)
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/looks/Painting.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -32,6 +34,7 @@ public:
 private:
     juce::Image platesImage;
     juce::Image lightImage;
+    orvana::editor::BackdropCopy backdrop;
     std::array<float, 4> plateLevels {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Vx_FourPlatesView)

@@ -137,6 +137,13 @@ std::optional<juce::AffineTransform> pixelTransform (juce::Graphics& g)
         return {};
     return t;
 }
+
+/** The target's pixels the clip may reach: its bounds in user space (rounded
+    out) taken back to the pixels and rounded out again, so never less. */
+juce::Rectangle<int> clipInPixels (juce::Graphics& g, const juce::AffineTransform& toPixels)
+{
+    return g.getClipBounds().toFloat().transformedBy (toPixels).getSmallestIntegerContainer();
+}
 } // namespace
 
 DrawnSizePictures::~DrawnSizePictures()
@@ -169,14 +176,23 @@ void DrawnSizePictures::paint (juce::Graphics& g, const juce::Image& picture, co
     const Placing placing { toPixels->mat00, toPixels->mat11, area.getX() - left, area.getY() - top };
     const auto& copy = copyFor (picture, mark, placing);
 
+    // Only the part under the clip: the renderer prepares the whole of an
+    // image it blends, row by row, whatever the clip leaves of it (a page
+    // repainted under one knob).
+    const juce::Rectangle<int> placed ((int) left, (int) top, copy.copy.getWidth(), copy.copy.getHeight());
+    const auto drawn = placed.getIntersection (clipInPixels (g, *toPixels));
+    if (drawn.isEmpty())
+        return;
+    const auto part = drawn == placed ? copy.copy : copy.copy.getClippedImage (drawn - placed.getPosition());
+
     // Put back at whole pixels: the renderer blends an image moved by less
     // than an eighth of a pixel at the nearest whole one, without resampling
     // (aimed a thirty-second past the pixel, so that rounding in the inverse
     // never lands it just short).
     constexpr float aim = 1.0f / 32.0f;
     g.setOpacity (1.0f);
-    g.drawImageTransformed (copy.copy, juce::AffineTransform::translation (left + aim, top + aim)
-                                           .followedBy (toPixels->inverted()));
+    g.drawImageTransformed (part, juce::AffineTransform::translation ((float) drawn.getX() + aim, (float) drawn.getY() + aim)
+                                      .followedBy (toPixels->inverted()));
 }
 
 const DrawnSizePictures::Copy& DrawnSizePictures::copyFor (const juce::Image& picture, const PictureMark& mark,
@@ -246,6 +262,64 @@ void DrawnSizePictures::forget (juce::ImagePixelData* pixels)
     pixels->listeners.remove (this);
     copies.erase (std::remove_if (copies.begin(), copies.end(), [pixels] (const Copy& c) { return c.picture == pixels; }),
                   copies.end());
+}
+
+void BackdropCopy::paint (juce::Graphics& g, juce::Rectangle<int> bounds, const std::function<void (juce::Graphics&)>& layers)
+{
+    const auto toPixels = pixelTransform (g);
+    const auto area = bounds.toFloat().transformedBy (toPixels.value_or (juce::AffineTransform()));
+    // The physical pixels the bounds cover whole (as the framework leaves out
+    // an opaque area from a clip).
+    const juce::Rectangle<float> whole (std::ceil (area.getX()), std::ceil (area.getY()),
+                                        std::floor (area.getRight()) - std::ceil (area.getX()),
+                                        std::floor (area.getBottom()) - std::ceil (area.getY()));
+    if (! toPixels || whole.isEmpty() || whole.getWidth() > 16384.0f || whole.getHeight() > 16384.0f
+        || std::abs (whole.getX()) > 1.0e6f || std::abs (whole.getY()) > 1.0e6f)
+    {
+        layers (g);
+        return;
+    }
+    const auto inside = whole.toNearestInt();
+    const auto toCopy = toPixels->translated (-whole.getX(), -whole.getY());
+    const bool copied = copy.isValid() && copy.getBounds() == inside.withZeroOrigin() && placing == toCopy;
+    if (! copied && ! (placing == toCopy && placedSize == inside.withZeroOrigin()))
+    {
+        // The first paint at this placing (the window opening or resized):
+        // layer by layer, and the copy only if it paints again.
+        copy = {};
+        placing = toCopy;
+        placedSize = inside.withZeroOrigin();
+        layers (g);
+        return;
+    }
+
+    {
+        // Where the edge crosses a pixel: layer by layer, over what lies beneath.
+        juce::Graphics::ScopedSaveState edge (g);
+        g.excludeClipRegion (bounds);
+        if (! g.isClipEmpty())
+            layers (g);
+    }
+
+    const auto drawn = inside.getIntersection (clipInPixels (g, *toPixels));
+    if (drawn.isEmpty())
+        return;
+
+    if (! copied)
+    {
+        // Painted as the window would paint it, at the same place between
+        // pixels: the layers fill every pixel of the copy whole.
+        copy = juce::Image (juce::Image::ARGB, inside.getWidth(), inside.getHeight(), true);
+        juce::Graphics target (copy);
+        target.addTransform (toCopy);
+        layers (target);
+    }
+
+    const auto part = drawn == inside ? copy : copy.getClippedImage (drawn - inside.getPosition());
+    constexpr float aim = 1.0f / 32.0f; // as for a drawn-size copy
+    g.setOpacity (1.0f);
+    g.drawImageTransformed (part, juce::AffineTransform::translation ((float) drawn.getX() + aim, (float) drawn.getY() + aim)
+                                      .followedBy (toPixels->inverted()));
 }
 
 DrawnSizePictures& windowPictures()

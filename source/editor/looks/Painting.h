@@ -4,6 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <vector>
 
 // The marks the looks are made of. A look decides its marks in a pure function
@@ -183,6 +184,35 @@ private:
     void forget (juce::ImagePixelData*);
 
     JUCE_DECLARE_NON_COPYABLE (DrawnSizePictures)
+};
+
+/** A component's backdrop (its background and the pictures over it, which
+    stay the same from one repaint to the next) kept as one opaque copy of the
+    physical pixels the component covers whole, so that a repaint blends one
+    picture instead of filling and blending each layer. Made when the
+    component paints a second time lying on the pixels as it did the first
+    (a window opening paints each component once), and again whenever it lies
+    differently (another scale, size or position between two pixels); dropped
+    with its owner.
+
+    The pixels the component's edge crosses (at a scale that puts the edge
+    between two pixels) blend the layers over what lies beneath, so they are
+    painted layer by layer, as is everything in a context that is not the
+    framework's software renderer or that turns or mirrors. Either way each
+    pixel ends up as painting the layers would leave it. Message thread only. */
+class BackdropCopy final
+{
+public:
+    /** Paints the backdrop of a component whose local bounds are `bounds`;
+        `layers` paints it layer by layer (the same for the same placing) and
+        must cover every pixel of `bounds` it paints whole with opaque colour. */
+    void paint (juce::Graphics&, juce::Rectangle<int> bounds, const std::function<void (juce::Graphics&)>& layers);
+
+private:
+    juce::Image copy;
+    // From the component to the copy's pixels, and the copy's size, as last painted.
+    juce::AffineTransform placing;
+    juce::Rectangle<int> placedSize;
 };
 
 /** The drawn-size copies of every picture the window draws (the header, the

@@ -53,6 +53,10 @@ OrvanaAudioProcessorEditor::~OrvanaAudioProcessorEditor()
 
 void OrvanaAudioProcessorEditor::paint (juce::Graphics& g)
 {
+    // The framework leaves out an opaque child's area only while the child is
+    // not scaled; the view is scaled at any size but the design size.
+    const auto cover = window::canvasCover (window::scaleForWidth (getWidth()));
+    g.excludeClipRegion ({ 0, 0, cover.width, cover.height });
     g.fillAll (Vx_BackgroundColour);
 }
 

@@ -36,4 +36,12 @@ float scaleForWidth (int width) noexcept
 {
     return (float) width / (float) layout::canvasWidth;
 }
+
+WindowSize canvasCover (float scale) noexcept
+{
+    if (! (scale > 0.0f) || ! std::isfinite (scale))
+        return {};
+    auto whole = [scale] (int length) { return (int) std::min (std::floor ((float) length * scale), 1.0e6f); };
+    return { whole (layout::canvasWidth), whole (layout::canvasHeight) };
+}
 } // namespace orvana::editor::window

@@ -28,4 +28,12 @@ WindowSize initialSize (const juce::var& stored) noexcept;
 
 /** The canvas's scale for a window width: width / 1190 in single precision. */
 float scaleForWidth (int width) noexcept;
+
+/** The window's pixels that the canvas, shown at a scale from the window's
+    top left corner, covers whole: from the corner, (scale x 1190, scale x 700)
+    rounded down, as the framework scales in single precision. The canvas is
+    opaque and paints every pixel it covers whole, so the window paints its
+    own background only beyond them (and on the pixels the canvas's edge
+    crosses). Nothing for a scale that is not a positive finite number. */
+WindowSize canvasCover (float scale) noexcept;
 } // namespace orvana::editor::window

@@ -214,7 +214,10 @@ TEST (DrawnSizePictures, PlatesAndShadesSameAsResamplingEveryTime)
     for (const auto& a : readouts::plateRepaintAreas)
         areas.push_back (toRectangle (a).getIntersection (plates.getLocalBounds()));
 
-    for (float scale : { 1.0f, 1.5f, 0.75f })
+    // The same view at each scale in turn, back to the first: its backdrop
+    // copy follows. Drawn layer by layer through the drawn-size copies, every
+    // pixel is the same as the view paints it, the ones its edge crosses too.
+    for (float scale : { 1.0f, 1.5f, 0.75f, 1.0f })
         for (const auto& area : areas)
         {
             auto inWindow = [&] (const std::function<void (juce::Graphics&)>& draw) {
@@ -238,8 +241,22 @@ TEST (DrawnSizePictures, PlatesAndShadesSameAsResamplingEveryTime)
                             g.fillRect (toRectangle (r));
                     }
             });
+            const auto layered = inWindow ([&] (auto& g) {
+                g.reduceClipRegion (plates.getLocalBounds());
+                g.fillAll (Vx_BackgroundColour);
+                windowPictures().paint (g, platesPicture, mark);
+                windowPictures().paint (g, lightPicture, mark);
+                for (int i = 0; i < 4; ++i)
+                    if (plates.getPlateLevel (i) > 0.0f)
+                    {
+                        g.setColour (Vx_FourPlatesView::shadeColour (plates.getPlateLevel (i)));
+                        for (const auto& r : readouts::plateShades[i])
+                            g.fillRect (toRectangle (r));
+                    }
+            });
             EXPECT_GT (paintedPixels (fast, Vx_BackgroundColour), area.getWidth());
             EXPECT_LE (largestDifference (fast, resampled), 2) << "at " << scale << " in " << area.toString();
+            EXPECT_EQ (largestDifference (fast, layered), 0) << "at " << scale << " in " << area.toString();
         }
 }
 

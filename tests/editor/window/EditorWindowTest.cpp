@@ -318,6 +318,53 @@ TEST (EditorWindow, PaintsTheBackgroundWhereTheCanvasDoesNotReach)
     editor.setSize (1000, 700); // off the ratio: the canvas is 588 high
     const auto image = editor.createComponentSnapshot (editor.getLocalBounds());
     EXPECT_EQ (image.getPixelAt (500, 650), juce::Colour (0xff0d0d0e));
+
+    // Every pixel of the window is painted whole at every size, the ones the
+    // canvas's edge crosses included: nothing of what lay beneath shows.
+    for (const auto& size : { juce::Point<int> (892, 525), juce::Point<int> (1000, 700), juce::Point<int> (1190, 700),
+                              juce::Point<int> (1300, 765), juce::Point<int> (1785, 1050) })
+    {
+        editor.setSize (size.x, size.y);
+        auto paintedOver = [&] (juce::Colour beneath) {
+            juce::Image window (juce::Image::ARGB, size.x, size.y, false);
+            window.clear (window.getBounds(), beneath);
+            juce::Graphics g (window);
+            editor.paintEntireComponent (g, true);
+            return window;
+        };
+        const auto overMagenta = paintedOver (juce::Colour (0xffff00ff)), overGreen = paintedOver (juce::Colour (0xff00ff00));
+        int showing = 0;
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x)
+                showing += overMagenta.getPixelAt (x, y) != overGreen.getPixelAt (x, y) ? 1 : 0;
+        EXPECT_EQ (showing, 0) << size.toString();
+    }
+}
+
+TEST (EditorWindow, TheCanvasCoversTheWholePixelsItsScaleReaches)
+{
+    using orvana::editor::window::canvasCover;
+    using orvana::editor::window::scaleForWidth;
+    using Size = orvana::editor::window::WindowSize;
+    struct Case { const char* what; float scale; Size covered; };
+    const Case cases[] {
+        { "design size", 1.0f, { 1190, 700 } },
+        { "largest", scaleForWidth (1785), { 1785, 1050 } },
+        { "smallest: its last row is crossed", scaleForWidth (892), { 892, 524 } },
+        { "3/4", 0.75f, { 892, 525 } },
+        { "1.2", scaleForWidth (1428), { 1428, 840 } },
+        { "zero", 0.0f, {} },
+        { "negative", -1.5f, {} },
+        { "not a number", std::numeric_limits<float>::quiet_NaN(), {} },
+        { "infinite", std::numeric_limits<float>::infinity(), {} },
+        { "huge", 1.0e30f, { 1000000, 1000000 } },
+    };
+    for (const auto& c : cases)
+    {
+        const auto covered = canvasCover (c.scale);
+        EXPECT_EQ (covered.width, c.covered.width) << c.what;
+        EXPECT_EQ (covered.height, c.covered.height) << c.what;
+    }
 }
 
 //==============================================================================
