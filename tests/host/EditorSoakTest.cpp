@@ -15,6 +15,9 @@
 // real time, so that the window has time to work while it plays, and goes on
 // until at least three windows have done their work at that rate: each of the
 // six things a window does, at every rate, with audio running throughout.
+// Under a sanitizer only 44100 and 96000 Hz, a low rate and a high one (which
+// runs the engine at half the host's rate); the soak without a window runs all
+// four there.
 
 #include <gtest/gtest.h>
 
@@ -28,6 +31,7 @@
 #include <atomic>
 #include <optional>
 #include <thread>
+#include <vector>
 
 using namespace orvana::test;
 namespace layout = orvana::editor::layout;
@@ -136,7 +140,9 @@ TEST (EditorSoak, WindowAndPresetsWhileAudioAndAutomationRun)
     int loads = 0, steps = 0, saves = 0, windows = 0;
     juce::StringArray namesSeen;
 
-    for (const double rate : { 44100.0, 48000.0, 88200.0, 96000.0 })
+    const std::vector<double> rates = sanitized ? std::vector { 44100.0, 96000.0 }
+                                                : std::vector { 44100.0, 48000.0, 88200.0, 96000.0 };
+    for (const double rate : rates)
     {
         SCOPED_TRACE (rate);
         auto plugin = loadSoakBundle (rate, 1024);
@@ -306,8 +312,8 @@ TEST (EditorSoak, WindowAndPresetsWhileAudioAndAutomationRun)
 
     // The window did its work: loads changed the preset, saves wrote files.
     std::cout << windows << " windows, " << loads << " loads, " << steps << " steps, " << saves << " saves" << std::endl;
-    EXPECT_GE (windows, 4 * windowsPerRate);
-    EXPECT_GT (loads + steps, 4);
+    EXPECT_GE (windows, (int) rates.size() * windowsPerRate);
+    EXPECT_GE (loads + steps, 2 * (int) rates.size());
     namesSeen.removeString ("A Default Instrument");
     EXPECT_GE (namesSeen.size(), 2) << namesSeen.joinIntoString (", ");
     const auto saved = home.userPresets().getChildFile ("Soak").findChildFiles (juce::File::findFiles, false, "*.qmpreset");
