@@ -7,11 +7,9 @@
 # built here is passed over.
 set(_orvana_test_costs
     "PlateKernel.MatchesTheScalarReferenceOnEveryInstructionSet" 30
-    "StateText.ShapeCheckLetsStatesThroughAndStopsWhatTheParserTakesBadly" 28
     "ProcessorPitch.EveryModeAtBothFamiliesAndOddBlockSizes" 28
     "PlateTail.TwentySecondsAtTheLongestDecayMatchTheReferenceKernel" 24
     "PlateSleep.SteadyQuietInputNeverResetsASoundingPlate" 18
-    "SavedState.RefusedBlocksChangeNothing" 17
     "PlateKernel.PlateMatchesThePlainPerSamplePlate" 16
     "EachRate/Soak.AMinuteWithEverythingMoving/96000" 12
     "EachRate/Soak.AMinuteWithEverythingMoving/88200" 11
