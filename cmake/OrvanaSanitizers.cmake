@@ -44,9 +44,13 @@ file(GLOB ORVANA_FRAMEWORK_SOURCES "${JUCE_MODULES_DIR}/*/*.cpp")
 add_library(orvana_product_checks INTERFACE)
 target_compile_options(orvana_product_checks INTERFACE ${ORVANA_OWN_SANITIZE_OPTIONS})
 
+# Tests built under a sanitizer know it (ORVANA_SANITIZED, see
+# tests/support/Sanitized.h): the longest of them do the same checks on less
+# audio or fewer rounds there.
 add_library(orvana_test_options INTERFACE)
 if(ORVANA_SANITIZE)
     target_compile_options(orvana_test_options INTERFACE -O1)
+    target_compile_definitions(orvana_test_options INTERFACE ORVANA_SANITIZED=1)
 endif()
 
 # Lighter compilation of the framework's sources that the targets of one

@@ -11,8 +11,13 @@
 // none: its controls hear of a change from the audio thread through a flag.
 //
 // ORVANA_EDITOR_SOAK_SECONDS sets the seconds of audio per rate (20 by
-// default); the audio runs at most four times faster than real time, so that
-// the window has time to work while it plays.
+// default, 4 under a sanitizer); the audio runs at most four times faster than
+// real time, so that the window has time to work while it plays, and goes on
+// until at least three windows have done their work at that rate: each of the
+// six things a window does, at every rate, with audio running throughout.
+// Under a sanitizer only 44100 and 96000 Hz, a low rate and a high one (which
+// runs the engine at half the host's rate); the soak without a window runs all
+// four there.
 
 #include <gtest/gtest.h>
 
@@ -20,11 +25,13 @@
 #include "SoakDriver.h"
 #include "WindowProbe.h"
 #include "support/AllocationCounter.h"
+#include "support/Sanitized.h"
 
 #include <algorithm>
 #include <atomic>
 #include <optional>
 #include <thread>
+#include <vector>
 
 using namespace orvana::test;
 namespace layout = orvana::editor::layout;
@@ -35,8 +42,10 @@ namespace
 double secondsPerRate()
 {
     const auto text = juce::SystemStats::getEnvironmentVariable ("ORVANA_EDITOR_SOAK_SECONDS", {});
-    return text.isNotEmpty() ? juce::jmax (1.0, text.getDoubleValue()) : 20.0;
+    return text.isNotEmpty() ? juce::jmax (1.0, text.getDoubleValue()) : fullOrSanitized (20.0, 4.0);
 }
+
+constexpr int windowsPerRate = 3;   // two things each, of the six a window does
 
 constexpr double fastestPace = 4.0; // audio seconds per wall-clock second
 constexpr float bound = 16.0f;      // as in the soak without a window (SoakTest.cpp)
@@ -131,7 +140,9 @@ TEST (EditorSoak, WindowAndPresetsWhileAudioAndAutomationRun)
     int loads = 0, steps = 0, saves = 0, windows = 0;
     juce::StringArray namesSeen;
 
-    for (const double rate : { 44100.0, 48000.0, 88200.0, 96000.0 })
+    const std::vector<double> rates = sanitized ? std::vector { 44100.0, 96000.0 }
+                                                : std::vector { 44100.0, 48000.0, 88200.0, 96000.0 };
+    for (const double rate : rates)
     {
         SCOPED_TRACE (rate);
         auto plugin = loadSoakBundle (rate, 1024);
@@ -142,7 +153,8 @@ TEST (EditorSoak, WindowAndPresetsWhileAudioAndAutomationRun)
         AudioReport report;
         const BundleCode bundle;
         ASSERT_TRUE (bundle.found());
-        std::atomic<bool> learnt { false }, done { false };
+        std::atomic<bool> learnt { false }, done { false }, noWindow { false };
+        std::atomic<int> windowsDone { 0 };
         std::thread audio ([&]
         {
             auto& params = plugin->getParameters();
@@ -173,7 +185,8 @@ TEST (EditorSoak, WindowAndPresetsWhileAudioAndAutomationRun)
             // times faster than real time.
             const auto start = std::chrono::steady_clock::now();
             const auto before = soak.rendered;
-            while (soak.rendered - before < seconds && report.failure.isEmpty())
+            while ((soak.rendered - before < seconds || (windowsDone.load() < windowsPerRate && ! noWindow.load()))
+                   && report.failure.isEmpty())
             {
                 soak.moveParameters (false); // host automation, on the audio thread
                 WatchedBlock watched { bundle, report.withWindow };
@@ -200,7 +213,10 @@ TEST (EditorSoak, WindowAndPresetsWhileAudioAndAutomationRun)
         {
             Window w (*plugin);
             if (w.editor == nullptr)
+            {
+                noWindow.store (true);
                 break;
+            }
             ++windows;
             pumpMessages (100 + (int) (rng() % 200)); // a few timer ticks
 
@@ -254,7 +270,7 @@ TEST (EditorSoak, WindowAndPresetsWhileAudioAndAutomationRun)
                         break;
                 }
             }
-            ++cycle;
+            windowsDone.store (++cycle);
         }
         audio.join();
         pumpMessages (50);
@@ -296,8 +312,8 @@ TEST (EditorSoak, WindowAndPresetsWhileAudioAndAutomationRun)
 
     // The window did its work: loads changed the preset, saves wrote files.
     std::cout << windows << " windows, " << loads << " loads, " << steps << " steps, " << saves << " saves" << std::endl;
-    EXPECT_GE (windows, 8);
-    EXPECT_GT (loads + steps, 4);
+    EXPECT_GE (windows, (int) rates.size() * windowsPerRate);
+    EXPECT_GE (loads + steps, 2 * (int) rates.size());
     namesSeen.removeString ("A Default Instrument");
     EXPECT_GE (namesSeen.size(), 2) << namesSeen.joinIntoString (", ");
     const auto saved = home.userPresets().getChildFile ("Soak").findChildFiles (juce::File::findFiles, false, "*.qmpreset");

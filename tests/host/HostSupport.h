@@ -15,6 +15,7 @@
 #include <link.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -71,24 +72,27 @@ inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMillis
     return true;
 }
 
-/** Runs the messages already posted, and those they post in turn, until the
-    queue stays empty: first a short wait, so the X server's answers to what
-    the window asked for arrive. A window's components post work for later
-    (the framework's X embedding, for one, posts a call back into itself for a
-    configure event); that work must run before the components go. */
+/** Runs the messages already posted, and those they post in turn: first a
+    short wait, so the X server's answers to what the window asked for arrive.
+    A window's components post work for later (the framework's X embedding,
+    for one, posts a call back into itself for a configure event); that work
+    must run before the components go. Each round posts a marker behind what
+    is queued and runs the loop until the marker has run, so everything posted
+    before it has run too, with the X events read meanwhile; what that posted
+    runs in the next round. The rounds end on their own while audio and
+    automation keep posting (a queue that never stays empty). */
 inline void letPendingMessagesRun (int settleMilliseconds = 20)
 {
     pumpMessages (settleMilliseconds);
     const auto end = juce::Time::getMillisecondCounter() + 2000u;
-    for (int quiet = 0; quiet < 3 && juce::Time::getMillisecondCounter() < end;)
+    for (int round = 0; round < 4 && juce::Time::getMillisecondCounter() < end; ++round)
     {
-        if (juce::dispatchNextMessageOnSystemQueue (true))
-            quiet = 0;
-        else
-        {
-            ++quiet;
-            juce::Thread::sleep (1);
-        }
+        juce::Thread::sleep (2);
+        auto ran = std::make_shared<std::atomic<bool>> (false);
+        juce::MessageManager::callAsync ([ran] { ran->store (true); });
+        while (! ran->load() && juce::Time::getMillisecondCounter() < end)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
     }
 }
 

@@ -1,5 +1,7 @@
 // A minute of audio per supported rate through the built VST3 bundle, with
-// everything a host, a player and a preset can throw at it, seeded.
+// everything a host, a player and a preset can throw at it, seeded (a quarter
+// of it under a sanitizer, still with a new project's settings every two
+// seconds).
 //
 // Bound on the output: every sample leaves through the main look-ahead limiter
 // (threshold 0.8) or a quad limiter, doubled by the half-rate interpolator at
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "SoakDriver.h"
+#include "support/Sanitized.h"
 
 using namespace orvana::test;
 
@@ -25,7 +28,7 @@ class Soak : public ::testing::TestWithParam<double>
 
 TEST_P (Soak, AMinuteWithEverythingMoving)
 {
-    constexpr double secondsPerRate = 60.0;
+    constexpr double secondsPerRate = fullOrSanitized (60.0, 15.0);
     constexpr float bound = 16.0f;
 
     const double rate = GetParam();

@@ -8,10 +8,12 @@
 
 #include "ProcessorTestAccess.h"
 #include "support/ProcessorHarness.h"
+#include "support/Sanitized.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <string>
 
 using namespace orvana::test;
@@ -80,7 +82,8 @@ double peakAfter (const std::vector<float>& x, double rate, double seconds)
 } // namespace
 
 // Every sample within -100 dBFS of the reference, while the tail still sounds
-// well above that at its end and groups of modes do sleep by then.
+// well above that at its end and groups of modes do sleep by then. Under a
+// sanitizer only the first case, whose odd block size is the harder one.
 TEST (PlateTail, TwentySecondsAtTheLongestDecayMatchTheReferenceKernel)
 {
     struct Case
@@ -88,7 +91,8 @@ TEST (PlateTail, TwentySecondsAtTheLongestDecayMatchTheReferenceKernel)
         double rate;
         int blockSize;
     };
-    for (const auto c : { Case { 48000.0, 256 }, Case { 44100.0, 441 } })
+    const Case cases[] { { 44100.0, 441 }, { 48000.0, 256 } };
+    for (const auto& c : std::span (cases, fullOrSanitized<size_t> (2, 1)))
     {
         SCOPED_TRACE ("rate " + std::to_string (c.rate));
         const auto reference = renderTail (true, c.rate, c.blockSize);

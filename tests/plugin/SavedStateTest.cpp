@@ -159,6 +159,7 @@ TEST (SavedState, RefusedBlocksChangeNothing)
     };
 
     juce::String manyAttributes;
+    manyAttributes.preallocateBytes ((size_t) orvana::maximumStateAttributes * 12); // one copy, not one a step
     for (int i = 0; i < orvana::maximumStateAttributes; ++i)
         manyAttributes << " a" << i << "=\"\"";
     // A valid state but for one byte that is no UTF-8, and one whose text is

@@ -26,6 +26,7 @@ TEST (StateText, ShapeCheckLetsStatesThroughAndStopsWhatTheParserTakesBadly)
     auto attributes = [] (int count)
     {
         juce::String text;
+        text.preallocateBytes ((size_t) count * 12); // one copy, not one a step
         for (int i = 0; i < count; ++i)
             text << " a" << i << "=\"\"";
         return text;

@@ -5,6 +5,7 @@
 #include "engine/OrvanaAudioProcessor.h"
 #include "platform/TuningLibrary.h"
 #include "support/AllocationCounter.h"
+#include "support/Sanitized.h"
 
 namespace
 {
@@ -33,9 +34,11 @@ TEST (ProcessorTuning, EachInstanceRegistersExactlyOneClient)
     const int registeredFirst = fakeCount ("FakeMTS_RegisterCount");
     ASSERT_EQ (registeredFirst - registeredBefore, 1);
 
+    // A thousand instances; a hundred under a sanitizer, whose leak check
+    // sees what any one instance keeps.
     orvana::test::ScopedAllocationCheck check;
     const bool counting = orvana::test::AllocationCounter::isAvailable();
-    for (int i = 1; i < 1000; ++i)
+    for (int i = 1; i < orvana::test::fullOrSanitized (1000, 100); ++i)
     {
         auto p = std::make_unique<OrvanaAudioProcessor>();
         ASSERT_EQ (fakeCount ("FakeMTS_ClientCount"), 1);

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Sanitized.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -347,7 +350,8 @@ TEST (PlateSleep, AnImpulseWakesItAndItSleepsAfterItsTail)
 // A plate struck once and then fed a steady quiet input for half a minute
 // stays awake while the input lasts, and after the input stops it rings out:
 // it never resets while it still sounds (which would click), only once its
-// output has stayed below the quiet level for the quiet time.
+// output has stayed below the quiet level for the quiet time. Under a
+// sanitizer only the first input: the three take the same paths.
 TEST (PlateSleep, SteadyQuietInputNeverResetsASoundingPlate)
 {
     struct Case
@@ -358,7 +362,7 @@ TEST (PlateSleep, SteadyQuietInputNeverResetsASoundingPlate)
         float noise;
     };
     const Case cases[] { { "dc 0.001", 0.001f, 0.0f, 0.0f }, { "sine 0.001 at 200 Hz", 0.0f, 0.001f, 0.0f }, { "noise 0.001", 0.0f, 0.0f, 0.001f } };
-    for (const auto& c : cases)
+    for (const auto& c : std::span (cases, orvana::test::fullOrSanitized<std::size_t> (3, 1)))
     {
         SCOPED_TRACE (c.name);
         auto plate = manyModes().plate (false);
