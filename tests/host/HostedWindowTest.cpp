@@ -270,7 +270,11 @@ void walkTheWindow (const Window& w, const juce::String& prefix, bool full, cons
     w.click (dialogPart (dialog::okButton));
     const auto saved = home.userPresets().getChildFile ("Gate/First Light.qmpreset");
     EXPECT_TRUE (saved.existsAsFile()) << saved.getFullPathName();
-    EXPECT_LT (w.shot().share (dialogPanelProbe, [] (juce::Colour c) { return isNear (c, 0xff1a1a1a, 6); }), 0.2f);
+    // The overlay goes once the file is written; on a loaded machine the
+    // screen may show it a little later than the click's settling time.
+    const auto panelShare = [&] { return w.shot().share (dialogPanelProbe, [] (juce::Colour c) { return isNear (c, 0xff1a1a1a, 6); }); };
+    pumpUntil ([&] { return panelShare() < 0.2f; }, 3000);
+    EXPECT_LT (panelShare(), 0.2f);
 
     // The delete overlay (its button shows after a save), answered with Ok.
     w.click (presetBarPart (layout::presetsControl::deleteButton));
