@@ -101,14 +101,13 @@ void expectLowerRowCovered (const Shot& s, bool covered)
 
 // The browser covers the plates picture with its pale panel and its lists;
 // the category list's first row ("All") is selected.
-const Rect browserHeader { 310, 55, 570, 22 };
 const Rect platesArea { 350, 150, 480, 150 };
 
 void expectBrowser (const Shot& s, bool shown)
 {
     if (shown)
     {
-        EXPECT_GT (s.share (browserHeader, [] (juce::Colour c) { return isNear (c, 0xffc2d0de, 12); }), 0.6f);
+        EXPECT_TRUE (browserShown (s));
         EXPECT_TRUE (isNear (s.at (400.0f, 95.0f), 0xff626970, 12)) << s.at (400.0f, 95.0f).toDisplayString (true);
     }
     else
@@ -253,8 +252,10 @@ void walkTheWindow (const Window& w, const juce::String& prefix, bool full, cons
 
     // The preset browser by its button, closed by a press on the bar's name.
     w.click (presetBarPart (layout::presetsControl::browseButton));
+    waitForBrowser (w, true);
     expectBrowser (w.keep (prefix + "browser"), true);
     w.clickAt ((float) view::presetsControl.x + 150.0f, (float) view::presetsControl.y + 15.0f);
+    waitForBrowser (w, false);
     expectBrowser (w.shot(), false);
 
     if (! full)
@@ -331,6 +332,7 @@ TEST (HostedWindow, AFreshInstanceBrowsesTheInstalledOverview)
     ASSERT_NE (w.editor, nullptr);
     pumpMessages (300);
     w.click (presetBarPart (layout::presetsControl::browseButton));
+    waitForBrowser (w, true);
     const auto s = w.keep ("gate-browser-factory");
     const auto selected = [] (juce::Colour c) { return isNear (c, 0xff626970, 12); };
     const float rowCentre = (float) (view::presetsTable.y + layout::presetsTable::categoryList.y)

@@ -61,6 +61,7 @@ TEST (SessionRoundTrip, AFactoryPresetEditedInTheWindowComesBackWhole)
         // The window opens on "An Overview" (the default preset's category);
         // its fifth preset, in natural order, is "Grain Cloud".
         w.click (presetBarPart (layout::presetsControl::browseButton));
+        waitForBrowser (w, true);
         w.click (presetRow (4), 400);
         ASSERT_EQ (presetNameOf (*source), "Grain Cloud");
         const auto loaded = ourParameterValues (*source);

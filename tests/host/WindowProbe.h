@@ -114,4 +114,19 @@ inline Rect presetRow (int r)
     const auto list = Window::inView (layout::presetsTable::presetList, layout::view::presetsTable);
     return { list.x, list.y + r * layout::presetsTable::rowHeight, list.width, layout::presetsTable::rowHeight };
 }
+
+/** Whether the preset browser shows: its pale header across the top. */
+inline bool browserShown (const Shot& s)
+{
+    const Rect browserHeader { 310, 55, 570, 22 };
+    return s.share (browserHeader, [] (juce::Colour c) { return isNear (c, 0xffc2d0de, 12); }) > 0.6f;
+}
+
+/** The browser opens and closes on a click once it has read the preset
+    folders and painted: on a loaded machine later than a click's settling
+    time. Waits (up to 5 s) until it shows or not. */
+inline void waitForBrowser (const Window& w, bool shown)
+{
+    pumpUntil ([&] { return browserShown (w.shot()) == shown; }, 5000);
+}
 } // namespace orvana::test
