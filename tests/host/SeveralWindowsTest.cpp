@@ -1,0 +1,170 @@
+// Several instances of the built VST3 bundle, each with its window open, as
+// tracks in a session: one instance goes (deleted while its window is open, as
+// a host deletes a plug-in or its track, or only its window closed) and the
+// other window goes on: its display timer moves a sound-stage handle that
+// automation moved, and a click on a tab lights the tab.
+//
+// The windows of all instances share one handler of the plug-in's message
+// queue and display connection, registered with the host's run loop; when one
+// window left, that registration was dropped for all of them, and the other
+// windows stood still until another one opened.
+
+#include <gtest/gtest.h>
+
+#include "WindowProbe.h"
+
+#include <optional>
+
+using namespace orvana::test;
+namespace layout = orvana::editor::layout;
+namespace view = orvana::editor::layout::view;
+
+namespace
+{
+/** An instance hosted through the bundle, its window open at a place of its own. */
+struct Track
+{
+    std::unique_ptr<juce::AudioPluginInstance> plugin = loadBundle (48000.0, 256);
+    std::optional<Window> window;
+
+    bool open (juce::Point<int> topLeft)
+    {
+        if (plugin == nullptr)
+            return false;
+        plugin->prepareToPlay (48000.0, 256);
+        window.emplace (*plugin);
+        if (window->editor == nullptr)
+            return false;
+        window->editor->setTopLeftPosition (topLeft);
+        return true;
+    }
+
+    /** The host deletes the instance, window and all, in one go. */
+    void remove()
+    {
+        window.reset();
+        if (plugin != nullptr)
+            plugin->releaseResources();
+        plugin.reset();
+    }
+
+    ~Track() { remove(); }
+};
+
+/** The sound stage as the screen shows it. */
+juce::Image stageOnScreen (const Window& w)
+{
+    const auto stage = Window::inView (layout::output::stage, view::outputPage);
+    const auto shot = w.shot();
+    return shot.image.getClippedImage (
+        (juce::Rectangle<float> ((float) stage.x, (float) stage.y, (float) stage.width, (float) stage.height) * shot.scale)
+            .toNearestIntEdges());
+}
+
+/** How many pixels of two pictures of one size differ. */
+int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return a.getWidth() * a.getHeight();
+    int n = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            n += isNear (a.getPixelAt (x, y), b.getPixelAt (x, y).getARGB(), 8) ? 0 : 1;
+    return n;
+}
+
+// A sound-stage handle (19 x 35 design pixels, an outline and a glyph on the
+// dark stage) moved from its place to the middle: both places change, about
+// 380 pixels at the window's design size.
+constexpr int handleMoved = 200;
+constexpr int handleBack = 40;
+
+/** The display timer paints the window: "Pan1" automated from the host moves
+    bus 1's handle (the timer's step, not a listener), and back. */
+void expectTheTimerPaints (Track& track, const juce::String& what)
+{
+    SCOPED_TRACE (what);
+    juce::AudioProcessorParameter* pan = nullptr;
+    for (auto* p : track.plugin->getParameters())
+        if (p->getName (100) == "Pan1")
+            pan = p;
+    ASSERT_NE (pan, nullptr);
+
+    const auto& w = *track.window;
+    const auto rest = pan->getValue();
+    pumpMessages (100);
+    const auto before = stageOnScreen (w);
+
+    int differing = 0;
+    const auto differs = [&] { return differing = differingPixels (stageOnScreen (w), before); };
+
+    pan->setValue (0.5f); // the middle of the stage, where no handle stands
+    const bool moved = pumpUntil ([&] { return differs() > handleMoved; }, 3000);
+    saveArtefact (w.shot().image, "several-windows-" + what);
+    EXPECT_TRUE (moved) << "the handle stayed where it was: " << differing << " pixels changed";
+
+    pan->setValue (rest);
+    const bool back = pumpUntil ([&] { return differs() < handleBack; }, 3000);
+    EXPECT_TRUE (back) << "the handle did not come back: " << differing << " pixels differ";
+}
+
+/** The window takes a click: the oscillator's quad tab lights, then its main tab again. */
+void expectTheWindowTakesClicks (const Window& w)
+{
+    const auto lit = [&] (Rect tab) { return w.shot().share (tab, isOrange) > 0.3f; };
+    w.click (view::oscQuadTab, 50);
+    EXPECT_TRUE (pumpUntil ([&] { return lit (view::oscQuadTab) && ! lit (view::oscMainTab); }, 3000));
+    w.click (view::oscMainTab, 50);
+    EXPECT_TRUE (pumpUntil ([&] { return lit (view::oscMainTab) && ! lit (view::oscQuadTab); }, 3000));
+}
+
+struct Leaving
+{
+    const char* name;
+    int leaving; // the track (0 opened first, 1 second) that goes
+    bool deleted; // the whole instance deleted with its window open, or only its window closed
+};
+} // namespace
+
+TEST (SeveralWindows, TheOtherWindowsGoOnWhenOneInstanceGoes)
+{
+    TemporaryHome home;
+    const Leaving cases[] {
+        { "second-deleted-open", 1, true },
+        { "first-deleted-open", 0, true },
+        { "second-closed", 1, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Track tracks[2];
+        ASSERT_TRUE (tracks[0].open ({ 0, 0 }));
+        ASSERT_TRUE (tracks[1].open ({ 400, 300 }));
+        auto& staying = tracks[1 - c.leaving];
+        auto& going = tracks[c.leaving];
+        pumpMessages (200);
+        expectTheTimerPaints (staying, juce::String (c.name) + "-before");
+
+        if (c.deleted)
+            going.remove();
+        else
+            going.window.reset();
+        pumpMessages (100);
+
+        expectTheTimerPaints (staying, juce::String (c.name) + "-after");
+        expectTheWindowTakesClicks (*staying.window);
+
+        // A window opened again beside it: both go on.
+        if (! c.deleted)
+        {
+            going.window.emplace (*going.plugin);
+            ASSERT_NE (going.window->editor, nullptr);
+            going.window->editor->setTopLeftPosition (400, 300);
+            pumpMessages (200);
+            expectTheTimerPaints (going, juce::String (c.name) + "-reopened");
+            expectTheTimerPaints (staying, juce::String (c.name) + "-beside-reopened");
+        }
+        if (HasFatalFailure() || HasFailure())
+            return;
+    }
+}
