@@ -7,6 +7,7 @@
 # built here is passed over.
 set(_orvana_test_costs
     "PlateKernel.MatchesTheScalarReferenceOnEveryInstructionSet" 30
+    "FactoryLevels.HeldChordsLieWithinSixDecibelsOnOneChannelAndAsMpe" 30
     "ProcessorPitch.EveryModeAtBothFamiliesAndOddBlockSizes" 28
     "PlateTail.TwentySecondsAtTheLongestDecayMatchTheReferenceKernel" 24
     "PlateSleep.SteadyQuietInputNeverResetsASoundingPlate" 18

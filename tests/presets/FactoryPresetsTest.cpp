@@ -166,7 +166,9 @@ TEST (FactoryPresets, EachRendersFiniteAudibleUnclippedAudio)
 TEST (FactoryPresets, HeldChordsSoundWithinSixDecibelsOfEachOther)
 {
     // Loudness: one second of a held four-note chord, from just after the
-    // preset's own attack (a struck preset's strike is its loudness).
+    // preset's own attack (a struck preset's strike is its loudness). The
+    // loudest 400 ms through the bundle, on one channel and as MPE:
+    // tests/host/FactoryLevelsTest.cpp.
     double quietest = std::numeric_limits<double>::max(), loudest = std::numeric_limits<double>::lowest();
     juce::String levels;
     for (const auto& e : expectedSet)

@@ -43,8 +43,13 @@ void straightRouting (OrvanaAudioProcessor& p, float level)
             set (p, ParameterIds::busosc[b][o], b == o ? level : 0.0f);
 }
 
-// Each preset's "trim" sets its level: a held four-note chord sounds within
-// a few dB of the fresh instance's (tests/presets/FactoryPresetsTest.cpp).
+// Each preset's "trim" sets its level: the loudest 400 ms of a held four-note
+// chord lie within a few dB of the fresh instance's, played on one channel and
+// as MPE (tests/host/FactoryLevelsTest.cpp through the bundle,
+// tests/presets/FactoryPresetsTest.cpp in process). Where the output limiter
+// holds a preset's peaks (the tremolo's pulses; the breath pad's resonance
+// played without slide) more trim adds nothing: its level there is the
+// limiter's threshold less the sound's crest.
 struct FactoryPreset
 {
     const char* name;
@@ -83,7 +88,7 @@ const std::vector<FactoryPreset>& factoryPresets()
               set (p, bsemi[1], 7.0f);
               set (p, bsemi[2], 12.0f);
               set (p, bsemi[3], -12.0f);
-              set (p, trim, 0.26f);
+              set (p, trim, 0.30f);
           } },
         { "Grain Cloud", "Granular", [] (OrvanaAudioProcessor& p)
           {
@@ -102,7 +107,7 @@ const std::vector<FactoryPreset>& factoryPresets()
               set (p, gransize[0], -0.5f);
               set (p, gransize[3], 0.6f);
               set (p, platedrywet, 35.0f);
-              set (p, trim, 0.37f);
+              set (p, trim, 0.48f);
           } },
         { "Quadrature Tremolo", "AM", [] (OrvanaAudioProcessor& p)
           {
@@ -118,8 +123,10 @@ const std::vector<FactoryPreset>& factoryPresets()
               set (p, pan[1], -0.4f);
               set (p, pan[2], 0.4f);
               set (p, pan[3], 1.0f);
-              set (p, platedrywet, 25.0f);
-              set (p, trim, 0.7f);
+              // The plates fill the gaps between the pulses: with the dry
+              // pulses alone the limiter held the set's quietest preset down.
+              set (p, platedrywet, 50.0f);
+              set (p, trim, 1.0f);
           } },
         { "Minor Seventh Stack", "Chords", [] (OrvanaAudioProcessor& p)
           {
@@ -137,7 +144,7 @@ const std::vector<FactoryPreset>& factoryPresets()
               set (p, filterfreq[0], 2800.0f);
               set (p, q[0], 1.5f);
               set (p, platedrywet, 40.0f);
-              set (p, trim, 0.2f);
+              set (p, trim, 0.24f);
           } },
         { "Dorian Bells", "Modal", [] (OrvanaAudioProcessor& p)
           {
@@ -155,7 +162,7 @@ const std::vector<FactoryPreset>& factoryPresets()
               set (p, fmfreq, 350.0f);
               set (p, platedrywet, 60.0f);
               set (p, decaymaster, 5.0f);
-              set (p, trim, 0.22f);
+              set (p, trim, 0.24f);
           } },
         { "Glass FM Keys", "FM", [] (OrvanaAudioProcessor& p)
           {
@@ -173,7 +180,7 @@ const std::vector<FactoryPreset>& factoryPresets()
               set (p, filterfreq[0], 5000.0f);
               set (p, q[0], 1.2f);
               set (p, platedrywet, 30.0f);
-              set (p, trim, 0.24f);
+              set (p, trim, 0.20f);
           } },
         { "Three Filter Sweep", "Filters", [] (OrvanaAudioProcessor& p)
           {
@@ -215,7 +222,7 @@ const std::vector<FactoryPreset>& factoryPresets()
               setting (p, StateIds::modrow[1], 5);
               set (p, mididepthr[1][6], 60.0f);   // MPE pressure
               set (p, platedrywet, 45.0f);
-              set (p, trim, 0.25f);
+              set (p, trim, 0.23f);
           } },
     };
     return list;
