@@ -8,7 +8,8 @@
 // move the pointer over it with no button held, then click an idle part of
 // it. The gesture under way ended while the window was hidden, nothing
 // follows the pointer afterwards (no parameter changes), and a drag on
-// another control then moves that control alone.
+// another control then moves that control alone. Also the window back before
+// the button comes up: the held button drags nothing over it.
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,57 @@ TEST_P (HideWhileHeld, NothingFollowsThePointerOnceShownAgain)
 
     // Every gesture the host heard begin, it heard end.
     EXPECT_EQ (watch.openGestures(), 0);
+}
+
+// The window back while the button is still down: what the button then does
+// over it is no drag, and its release sets nothing. A knob (a relative drag)
+// and a mixer cell (a slider whose press sets the value where it lands).
+TEST (ShownAgainWhileHeld, TheButtonDragsNothingOverTheWindow)
+{
+    const auto table = heldControls();
+    for (const auto* name : { "trim", "mixer cell" })
+    {
+        SCOPED_TRACE (name);
+        const auto control = *std::find_if (table.begin(), table.end(), [&] (const auto& c) { return c.name == juce::String (name); });
+        HeldSession session;
+        ASSERT_TRUE (session.open());
+        auto& plugin = *session.hosted.plugin;
+        auto& window = *session.window;
+        auto& watch = *session.watch;
+
+        watch.reset();
+        ASSERT_TRUE (window.press (control.at));
+        window.dragHeld (control.at, control.dragBy);
+        ASSERT_GT (watch.openGestures(), 0);
+        window.hide();
+        pumpMessages (300);
+        EXPECT_EQ (watch.openGestures(), 0) << "the hidden window holds a gesture open";
+        window.show();
+        pumpMessages (300);
+
+        // The held pointer moves back across the control and away, and the
+        // button comes up over the window.
+        const auto shown = parameterValues (plugin);
+        const int gesturesBeforeMoving = watch.gesturesBegun();
+        window.raise();
+        const auto from = control.at + control.dragBy;
+        window.dragHeld (from, Point { 0.0f, 70.0f });
+        window.dragHeld (from + Point { 0.0f, 70.0f }, Point { 40.0f, -120.0f });
+        const auto end = window.onScreen (from.x + 40.0f, from.y - 50.0f);
+        xscreen::release (end.x, end.y);
+        pumpMessages (100);
+        const auto moved = changedParameters (shown, parameterValues (plugin));
+        EXPECT_TRUE (moved.empty()) << "moved by a button pressed before the window went: " << namesOf (plugin, moved);
+        EXPECT_EQ (watch.gesturesBegun(), gesturesBeforeMoving);
+        EXPECT_EQ (watch.openGestures(), 0);
+
+        // The next press is a press again.
+        const auto trimAgain = onKnob (layout::output::trimKnob, view::outputPage);
+        const auto beforeDrag = parameterValues (plugin);
+        ASSERT_TRUE (window.drag (trimAgain, trimAgain.translated (0.0f, 30.0f)));
+        EXPECT_EQ (changedParameters (beforeDrag, parameterValues (plugin)).size(), 1u);
+        EXPECT_EQ (watch.openGestures(), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryDraggingKind, HideWhileHeld, ::testing::ValuesIn (heldControls()),

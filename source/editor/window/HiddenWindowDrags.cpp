@@ -32,9 +32,12 @@ bool isOnScreen (const juce::Component& component)
 
 int endDragsOfHiddenWindow (juce::Component& window)
 {
+    auto& desktop = juce::Desktop::getInstance();
+    if (desktop.getNumDraggingMouseSources() == 0)
+        return 0;
     int ended = 0;
     // A copy: the mouse-ups below may change the framework's list.
-    const auto sources = juce::Desktop::getInstance().getMouseSources();
+    const auto sources = desktop.getMouseSources();
     for (const auto& source : sources)
     {
         if (! source.isMouse() || ! source.isDragging())
