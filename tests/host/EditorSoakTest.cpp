@@ -137,7 +137,7 @@ TEST (EditorSoak, WindowAndPresetsWhileAudioAndAutomationRun)
     const bool countAllocations = AllocationCounter::isAvailable();
     const bool logLocks = LockLog::isAvailable();
 
-    int loads = 0, steps = 0, saves = 0, windows = 0;
+    int loads = 0, steps = 0, saves = 0, windows = 0, presetChanges = 0;
     juce::StringArray namesSeen;
 
     const std::vector<double> rates = sanitized ? std::vector { 44100.0, 96000.0 }
@@ -148,6 +148,14 @@ TEST (EditorSoak, WindowAndPresetsWhileAudioAndAutomationRun)
         auto plugin = loadSoakBundle (rate, 1024);
         ASSERT_NE (plugin, nullptr);
         SoakDriver soak (*plugin, rate, 1024, 7u + (unsigned) rate);
+        // A load or a step that took: the preset's name after it is not the one before.
+        int changesAtThisRate = 0;
+        auto noteTheName = [&] (const juce::String& before)
+        {
+            const auto after = presetNameOf (*plugin);
+            namesSeen.addIfNotAlreadyThere (after);
+            changesAtThisRate += after != before ? 1 : 0;
+        };
         const int numParameters = SoakDriver::ourParameters;
 
         AudioReport report;
@@ -227,19 +235,23 @@ TEST (EditorSoak, WindowAndPresetsWhileAudioAndAutomationRun)
                     case 0: // load: a row of the browser's preset list
                     {
                         w.click (presetBarPart (layout::presetsControl::browseButton));
+                        const auto before = presetNameOf (*plugin);
                         w.click (presetRow ((int) (rng() % 8)), 400);
-                        namesSeen.addIfNotAlreadyThere (presetNameOf (*plugin));
+                        noteTheName (before);
                         ++loads;
                         w.click (presetBarPart (layout::presetsControl::browseButton));
                         break;
                     }
                     case 1: // step through the list, also with the browser closed
+                    {
+                        const auto before = presetNameOf (*plugin);
                         w.click (presetBarPart (rng() % 2 ? layout::presetsControl::nextButton
                                                           : layout::presetsControl::previousButton),
                                  400);
-                        namesSeen.addIfNotAlreadyThere (presetNameOf (*plugin));
+                        noteTheName (before);
                         ++steps;
                         break;
+                    }
                     case 2: // save under a new name into a user category
                     {
                         namespace dialog = layout::presetsDialog;
@@ -274,6 +286,10 @@ TEST (EditorSoak, WindowAndPresetsWhileAudioAndAutomationRun)
         }
         audio.join();
         pumpMessages (50);
+        presetChanges += changesAtThisRate;
+        // Each rate's instance starts with no preset loaded, so its first
+        // load changes the name whichever row it picks.
+        EXPECT_GE (changesAtThisRate, 1) << "no load or step of the window changed the preset";
 
         EXPECT_TRUE (report.failure.isEmpty()) << report.failure;
         EXPECT_LE (report.peak, bound);
@@ -310,10 +326,11 @@ TEST (EditorSoak, WindowAndPresetsWhileAudioAndAutomationRun)
         plugin->releaseResources();
     }
 
-    // The window did its work: loads changed the preset, saves wrote files.
-    std::cout << windows << " windows, " << loads << " loads, " << steps << " steps, " << saves << " saves" << std::endl;
+    // The window did its work: loads changed the preset (at each rate,
+    // above), saves wrote files.
+    std::cout << windows << " windows, " << loads << " loads, " << steps << " steps (" << presetChanges
+              << " changed the preset), " << saves << " saves" << std::endl;
     EXPECT_GE (windows, (int) rates.size() * windowsPerRate);
-    EXPECT_GE (loads + steps, 2 * (int) rates.size());
     namesSeen.removeString ("A Default Instrument");
     EXPECT_GE (namesSeen.size(), 2) << namesSeen.joinIntoString (", ");
     const auto saved = home.userPresets().getChildFile ("Soak").findChildFiles (juce::File::findFiles, false, "*.qmpreset");

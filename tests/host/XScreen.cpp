@@ -45,6 +45,8 @@ struct Xlib
     ORVANA_X_FUNCTION (XGetInputFocus);
     ORVANA_X_FUNCTION (XSetErrorHandler);
     ORVANA_X_FUNCTION (XRaiseWindow);
+    ORVANA_X_FUNCTION (XUnmapWindow);
+    ORVANA_X_FUNCTION (XMapWindow);
 #undef ORVANA_X_FUNCTION
 
     bool complete() const
@@ -52,7 +54,7 @@ struct Xlib
         return library != nullptr && XOpenDisplay && XDefaultRootWindow && XTranslateCoordinates && XWarpPointer
                && XSendEvent && XSync && XGetImage && XKeysymToKeycode && XStringToKeysym && XCreateSimpleWindow
                && XSelectInput && XChangeProperty && XWindowEvent && XInternAtom && XGetInputFocus && XSetErrorHandler
-               && XRaiseWindow;
+               && XRaiseWindow && XUnmapWindow && XMapWindow;
     }
 };
 
@@ -227,6 +229,22 @@ void raise (unsigned long window)
     if (! available() || window == 0)
         return;
     xlib().XRaiseWindow (connection().display, (Window) window);
+    xlib().XSync (connection().display, False);
+}
+
+void hide (unsigned long window)
+{
+    if (! available() || window == 0)
+        return;
+    xlib().XUnmapWindow (connection().display, (Window) window);
+    xlib().XSync (connection().display, False);
+}
+
+void show (unsigned long window)
+{
+    if (! available() || window == 0)
+        return;
+    xlib().XMapWindow (connection().display, (Window) window);
     xlib().XSync (connection().display, False);
 }
 

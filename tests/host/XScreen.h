@@ -23,6 +23,12 @@ void forgiveErrors();
     the same display may have covered it). */
 void raise (unsigned long window);
 
+/** Hides a top-level window from the screen (unmaps it, as a host hides its
+    window: every window inside it goes off the screen with it), or shows it
+    again. */
+void hide (unsigned long window);
+void show (unsigned long window);
+
 /** Moves the pointer to a screen point, then presses and releases the left
     button there. False when no window lies under the point. */
 bool click (int x, int y);

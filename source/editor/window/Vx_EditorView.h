@@ -149,6 +149,7 @@ private:
     void showVcoType (int type);
 
     // The steps of a tick, in their order.
+    void endDragsWhileHidden();
     void refreshAfterRestore();
     void refreshBusPhasesIfAsked();
     void mirrorSoundStage();

@@ -3,6 +3,7 @@
 
 #include "editor/window/Vx_EditorView.h"
 
+#include "editor/window/HiddenWindowDrags.h"
 #include "engine/OrvanaAudioProcessor.h"
 #include "engine/modulation/ModTargetRanges.h"
 #include "parameters/ParameterIds.h"
@@ -156,6 +157,7 @@ bool amountMovesRing (float amount) noexcept
 
 void Vx_EditorView::timerCallback()
 {
+    endDragsWhileHidden();
     refreshBusPhasesIfAsked();
     refreshAfterRestore();
     mirrorSoundStage();
@@ -163,6 +165,15 @@ void Vx_EditorView::timerCallback()
     updatePlateShades();
     updateGainLamps();
     showModulation();
+}
+
+// A window hidden by its host under a held button never hears the release:
+// the drag ends here, as the release would have ended it, and the host hears
+// the gesture end. The whole window's drags, the resizer corner's too; only
+// while one is under way does it ask the X server.
+void Vx_EditorView::endDragsWhileHidden()
+{
+    orvana::editor::endDragsOfHiddenWindow (*getTopLevelComponent());
 }
 
 void Vx_EditorView::refreshBusPhasesIfAsked()

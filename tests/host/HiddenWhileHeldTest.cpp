@@ -1,0 +1,191 @@
+// The window hidden by its host while a mouse button is held on a control,
+// through the built VST3 bundle with real X events. A host hides its window
+// (Ardour's close does) by unmapping its top-level window; the plug-in's
+// window inside it goes off the screen, and the button's release goes to
+// whatever lies under the pointer then, never to the plug-in. Here, for every
+// kind of control a held button drags: press and drag, hide the host's
+// window, let the button go where the window was, show the window again and
+// move the pointer over it with no button held, then click an idle part of
+// it. The gesture under way ended while the window was hidden, nothing
+// follows the pointer afterwards (no parameter changes), and a drag on
+// another control then moves that control alone. Also the window back before
+// the button comes up: the held button drags nothing over it.
+
+#include <gtest/gtest.h>
+
+#include "HeldControls.h"
+
+#include <algorithm>
+#include <vector>
+
+using namespace orvana::test;
+namespace layout = orvana::editor::layout;
+namespace view = orvana::editor::layout::view;
+
+namespace
+{
+/** Every parameter's value as the host knows it. */
+std::vector<float> parameterValues (juce::AudioPluginInstance& plugin)
+{
+    std::vector<float> values;
+    for (auto* parameter : plugin.getParameters())
+        values.push_back (parameter->getValue());
+    return values;
+}
+
+/** The indices of the parameters whose values differ between two readings. */
+std::vector<int> changedParameters (const std::vector<float>& before, const std::vector<float>& after)
+{
+    std::vector<int> changed;
+    for (size_t i = 0; i < std::min (before.size(), after.size()); ++i)
+        if (before[i] != after[i])
+            changed.push_back ((int) i);
+    return changed;
+}
+
+juce::String namesOf (juce::AudioPluginInstance& plugin, const std::vector<int>& indices)
+{
+    juce::StringArray names;
+    for (const auto i : indices)
+        names.add (plugin.getParameters()[i]->getName (64));
+    return names.joinIntoString (", ");
+}
+
+class HideWhileHeld : public ::testing::TestWithParam<HeldControl>
+{
+};
+
+TEST_P (HideWhileHeld, NothingFollowsThePointerOnceShownAgain)
+{
+    const auto& control = GetParam();
+    ASSERT_TRUE (xscreen::available());
+    HeldSession session;
+    ASSERT_TRUE (session.open());
+    auto& plugin = *session.hosted.plugin;
+    auto& window = *session.window;
+    auto& watch = *session.watch;
+    for (const auto& r : control.clicksFirst)
+        window.click (r);
+    pumpMessages (100);
+
+    // Pressed and dragged: the drag under way, the button down.
+    watch.reset();
+    const auto beforeDrag = parameterValues (plugin);
+    ASSERT_TRUE (window.press (control.at));
+    window.dragHeld (control.at, control.dragBy);
+    // What the held control moves: the parameters its drag changed, and the
+    // one whose gesture it began (a knob already at its end moves nothing).
+    auto held = changedParameters (beforeDrag, parameterValues (plugin));
+    if (control.inGesture)
+    {
+        ASSERT_GT (watch.openGestures(), 0);
+        held.push_back (watch.lastGestureParameter());
+    }
+    else
+        ASSERT_FALSE (held.empty()) << "the drag moved nothing";
+
+    // The host hides its window with the button still down: within a few
+    // ticks of the window's timer the host has heard the gesture end.
+    const auto heldAt = window.onScreen (control.at.x + control.dragBy.x, control.at.y + control.dragBy.y);
+    window.hide();
+    pumpMessages (300);
+    EXPECT_EQ (watch.openGestures(), 0) << "the hidden window holds a gesture open";
+
+    // The button comes up where the window was (nothing of it lies there
+    // now, so the plug-in does not hear it), and the window comes back.
+    xscreen::release (heldAt.x, heldAt.y);
+    pumpMessages (100);
+    window.show();
+    pumpMessages (300);
+    ASSERT_EQ (plugin.getActiveEditor(), window.editor) << "a hidden window lives on";
+
+    // The pointer moved over the window with no button held: across the
+    // control, above and below it and away over the header and back; then a
+    // click on an idle part of the header.
+    const auto shown = parameterValues (plugin);
+    const int gesturesBeforeMoving = watch.gesturesBegun();
+    window.raise();
+    for (const auto by : { Point { 0.0f, 0.0f }, Point { 0.0f, -60.0f }, Point { 0.0f, 60.0f }, Point { 50.0f, 20.0f } })
+        window.hover (control.at + by, 80);
+    window.hover ({ 600.0f, 80.0f }, 80);
+    window.hover (control.at, 80);
+    window.clickAt (600.0f, 80.0f);
+    const auto moved = changedParameters (shown, parameterValues (plugin));
+    EXPECT_TRUE (moved.empty()) << "moved by the pointer with no button held: " << namesOf (plugin, moved);
+    EXPECT_EQ (watch.gesturesBegun(), gesturesBeforeMoving);
+    EXPECT_EQ (watch.openGestures(), 0);
+
+    // A drag on another control moves that control and nothing else (the
+    // held one least of all).
+    const auto other = control.name == juce::String ("trim") ? onKnob (layout::platesMacro::decayKnob, view::platesPages)
+                                                             : onKnob (layout::output::trimKnob, view::outputPage);
+    const auto beforeOther = parameterValues (plugin);
+    const int gesturesBeforeOther = watch.gesturesBegun();
+    ASSERT_TRUE (window.drag (other, other.translated (0.0f, -30.0f)));
+    const auto movedByOther = changedParameters (beforeOther, parameterValues (plugin));
+    ASSERT_EQ (movedByOther.size(), 1u) << namesOf (plugin, movedByOther);
+    EXPECT_EQ (std::count (held.begin(), held.end(), movedByOther[0]), 0) << namesOf (plugin, movedByOther);
+    EXPECT_EQ (watch.gesturesBegun(), gesturesBeforeOther + 1);
+
+    // Every gesture the host heard begin, it heard end.
+    EXPECT_EQ (watch.openGestures(), 0);
+}
+
+// The window back while the button is still down: what the button then does
+// over it is no drag, and its release sets nothing. A knob (a relative drag)
+// and a mixer cell (a slider whose press sets the value where it lands).
+TEST (ShownAgainWhileHeld, TheButtonDragsNothingOverTheWindow)
+{
+    const auto table = heldControls();
+    for (const auto* name : { "trim", "mixer cell" })
+    {
+        SCOPED_TRACE (name);
+        const auto control = *std::find_if (table.begin(), table.end(), [&] (const auto& c) { return c.name == juce::String (name); });
+        HeldSession session;
+        ASSERT_TRUE (session.open());
+        auto& plugin = *session.hosted.plugin;
+        auto& window = *session.window;
+        auto& watch = *session.watch;
+
+        watch.reset();
+        ASSERT_TRUE (window.press (control.at));
+        window.dragHeld (control.at, control.dragBy);
+        ASSERT_GT (watch.openGestures(), 0);
+        window.hide();
+        pumpMessages (300);
+        EXPECT_EQ (watch.openGestures(), 0) << "the hidden window holds a gesture open";
+        window.show();
+        pumpMessages (300);
+
+        // The held pointer moves back across the control and away, and the
+        // button comes up over the window.
+        const auto shown = parameterValues (plugin);
+        const int gesturesBeforeMoving = watch.gesturesBegun();
+        window.raise();
+        const auto from = control.at + control.dragBy;
+        window.dragHeld (from, Point { 0.0f, 70.0f });
+        window.dragHeld (from + Point { 0.0f, 70.0f }, Point { 40.0f, -120.0f });
+        const auto end = window.onScreen (from.x + 40.0f, from.y - 50.0f);
+        xscreen::release (end.x, end.y);
+        pumpMessages (100);
+        const auto moved = changedParameters (shown, parameterValues (plugin));
+        EXPECT_TRUE (moved.empty()) << "moved by a button pressed before the window went: " << namesOf (plugin, moved);
+        EXPECT_EQ (watch.gesturesBegun(), gesturesBeforeMoving);
+        EXPECT_EQ (watch.openGestures(), 0);
+
+        // The next press is a press again.
+        const auto trimAgain = onKnob (layout::output::trimKnob, view::outputPage);
+        const auto beforeDrag = parameterValues (plugin);
+        ASSERT_TRUE (window.drag (trimAgain, trimAgain.translated (0.0f, 30.0f)));
+        EXPECT_EQ (changedParameters (beforeDrag, parameterValues (plugin)).size(), 1u);
+        EXPECT_EQ (watch.openGestures(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryDraggingKind, HideWhileHeld, ::testing::ValuesIn (heldControls()),
+                          [] (const ::testing::TestParamInfo<HeldControl>& info)
+                          {
+                              auto name = juce::String (info.param.name).replaceCharacter (' ', '_');
+                              return name.toStdString();
+                          });
+} // namespace
