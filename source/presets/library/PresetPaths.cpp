@@ -1,5 +1,9 @@
 #include "presets/library/PresetPaths.h"
 
+#include "parameters/StrictUtf8.h"
+
+#include <cstring>
+
 #if ! JUCE_WINDOWS
  #include <sys/stat.h>
 #endif
@@ -8,6 +12,21 @@ namespace orvana::presets
 {
 namespace
 {
+// The bytes a string holds, which are the bytes a file name or a file gets.
+// The framework's own count decodes them first, and counts an overlong form
+// as the shorter one.
+std::size_t rawBytes (const juce::String& text)
+{
+    return std::strlen (text.toRawUTF8());
+}
+
+// Within the byte limit and strict UTF-8, counted as a file system counts.
+bool fitsAsUtf8 (const juce::String& text, int maximumBytes)
+{
+    const auto bytes = rawBytes (text);
+    return bytes <= (std::size_t) maximumBytes && isStrictUtf8 (text.toRawUTF8(), bytes);
+}
+
 bool isControl (juce::juce_wchar c)
 {
     return c < 0x20 || (c >= 0x7f && c <= 0x9f);
@@ -33,7 +52,7 @@ bool isDeviceName (const juce::String& text)
 // drive or stream, nothing that is no file of its own (".", "..", devices).
 bool staysInItsFolder (const juce::String& text, int maximumBytes)
 {
-    if (text.isEmpty() || (int) text.getNumBytesAsUTF8() > maximumBytes)
+    if (text.isEmpty() || ! fitsAsUtf8 (text, maximumBytes))
         return false;
     if (text.removeCharacters (". ").isEmpty())
         return false;
@@ -64,23 +83,22 @@ bool isSafeCategoryName (const juce::String& category) { return travels (categor
 
 bool isSafeTypeTag (const juce::String& typeTag)
 {
-    return (int) typeTag.getNumBytesAsUTF8() <= maximumTypeTagBytes;
+    return fitsAsUtf8 (typeTag, maximumTypeTagBytes);
 }
 
 juce::String cutToUtf8Bytes (const juce::String& text, int maximumBytes)
 {
-    if ((int) text.getNumBytesAsUTF8() <= maximumBytes)
-        return text;
-    auto start = text.getCharPointer();
-    auto end = start;
-    for (int bytes = 0; ! end.isEmpty();)
+    const char* bytes = text.toRawUTF8();
+    const auto size = rawBytes (text);
+    std::size_t kept = 0;
+    while (kept < size)
     {
-        bytes += (int) juce::CharPointer_UTF8::getBytesRequiredFor (*end);
-        if (bytes > maximumBytes)
+        const auto sequence = strictUtf8Sequence (bytes + kept, size - kept);
+        if (sequence.length == 0 || kept + (std::size_t) sequence.length > (std::size_t) juce::jmax (0, maximumBytes))
             break;
-        ++end;
+        kept += (std::size_t) sequence.length;
     }
-    return juce::String (start, end);
+    return kept == size ? text : juce::String::fromUTF8 (bytes, (int) kept);
 }
 
 bool isRegularFile (const juce::File& file)
