@@ -7,6 +7,7 @@
 #include "presets/catalogue/PresetCatalogue.h"
 #include "presets/library/PresetFormat.h"
 #include "presets/library/PresetTransfer.h"
+#include "support/ProcessorHarness.h"
 
 using namespace orvana::test;
 namespace presets = orvana::presets;
@@ -291,4 +292,77 @@ TEST (PresetCatalogue, ATagLongerThanATypedOneListsThePresetWithTheEmptyTag)
         ASSERT_TRUE (catalogue.findUnderAll ("Odd").has_value());
         EXPECT_EQ (catalogue.findUnderAll ("Odd")->typeTag, c.kept ? c.tag : "");
     }
+}
+
+// A downloaded pack's files in a user category: markup spelled in overlong
+// forms (the framework's parser decodes them: 50,000 levels overflowed its
+// stack when the preset was picked) and a million-reference-like name. The
+// scan lists them by their file names without reading their content, and the
+// load refuses each whole, changing nothing.
+TEST (PresetCatalogue, CraftedFilesOfAPackAreListedAndRefusedByTheLoad)
+{
+    TemporaryPresetFolders temp;
+    OrvanaAudioProcessor source;
+    const auto real = presets::presetFileText (*source.getValueTreeState().copyState().createXml()).toStdString();
+    const auto folder = temp.folders.user.getChildFile ("Downloaded");
+    auto put = [&] (const char* name, const std::string& bytes)
+    { writeBytes (folder.getChildFile (juce::String (name) + ".qmpreset"), bytes.data(), bytes.size()); };
+
+    auto overlong = [] (unsigned char c, int bytes)
+    {
+        std::string s ((size_t) bytes, '\x80');
+        s[0] = (char) (bytes == 2 ? 0xc0 : bytes == 3 ? 0xe0 : 0xf0);
+        s[(size_t) bytes - 2] = (char) ((unsigned char) s[(size_t) bytes - 2] | (c >> 6));
+        s[(size_t) bytes - 1] = (char) (0x80 | (c & 0x3f));
+        return s;
+    };
+    const char* deepNames[] { "", "", "Deep 2", "Deep 3", "Deep 4" };
+    for (int bytes = 2; bytes <= 4; ++bytes)
+    {
+        std::string inner;
+        for (int i = 0; i < 50000; ++i)
+            inner += overlong ('<', bytes) + "a" + overlong ('>', bytes);
+        for (int i = 0; i < 50000; ++i)
+            inner += overlong ('<', bytes) + "/a" + overlong ('>', bytes);
+        auto text = real;
+        text.insert (text.rfind ("</APVTSOrvanapluginin>"), inner);
+        ASSERT_LT ((juce::int64) text.size(), presets::maximumPresetFileBytes);
+        put (deepNames[bytes], text);
+    }
+    {
+        auto text = real;
+        const auto at = text.find ("presetname=\"") + 12;
+        std::string references;
+        for (int i = 0; i < 150000; ++i)
+            references += "&#233;";
+        text.insert (at, references);
+        ASSERT_LT ((juce::int64) text.size(), presets::maximumPresetFileBytes);
+        put ("References", text);
+    }
+    {
+        auto text = real;
+        text.replace (text.find ("typetag="), 0, overlong (' ', 2));
+        put ("Overlong Tag", text);
+    }
+    put ("Good", real);
+
+    const auto catalogue = scanned (temp.folders);
+    const auto row = rowOf (catalogue, "Downloaded", CategoryKind::user);
+    ASSERT_GT (row, 0);
+    EXPECT_EQ (catalogue.presetList (row, "All"), list ({ "Deep 2", "Deep 3", "Deep 4", "Good", "Overlong Tag", "References" }));
+    // The scan reads only the root start tag: the deep files keep their tag,
+    // the start tags the check refuses give none.
+    EXPECT_EQ (catalogue.findUnderAll ("Deep 2")->typeTag, catalogue.findUnderAll ("Good")->typeTag);
+    EXPECT_EQ (catalogue.findUnderAll ("References")->typeTag, "");
+    EXPECT_EQ (catalogue.findUnderAll ("Overlong Tag")->typeTag, "");
+
+    OrvanaAudioProcessor p;
+    setParameter (p, "attack", 500.0f);
+    const auto before = p.getValueTreeState().copyState().toXmlString();
+    for (const char* name : { "Deep 2", "Deep 3", "Deep 4", "References", "Overlong Tag" })
+    {
+        EXPECT_FALSE (presets::loadPreset (p, catalogue.presetFile (row, name), name)) << name;
+        EXPECT_EQ (p.getValueTreeState().copyState().toXmlString(), before) << name;
+    }
+    EXPECT_TRUE (presets::loadPreset (p, catalogue.presetFile (row, "Good"), "Good"));
 }
