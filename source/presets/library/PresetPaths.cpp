@@ -5,6 +5,7 @@
 #include <cstring>
 
 #if ! JUCE_WINDOWS
+ #include <dirent.h>
  #include <sys/stat.h>
 #endif
 
@@ -111,6 +112,37 @@ bool isRegularFile (const juce::File& file)
 #else
     struct stat info;
     return stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+#endif
+}
+
+juce::Array<juce::File> listFolder (const juce::File& folder, bool folders)
+{
+#if JUCE_WINDOWS
+    // Names come as UTF-16 there and are converted whole.
+    return folder.findChildFiles (folders ? juce::File::findDirectories : juce::File::findFiles, false, "*");
+#else
+    juce::Array<juce::File> found;
+    if (folder == juce::File())
+        return found;
+    DIR* dir = opendir (folder.getFullPathName().toRawUTF8());
+    if (dir == nullptr)
+        return found;
+    while (const auto* entry = readdir (dir))
+    {
+        const char* name = entry->d_name;
+        const auto length = std::strlen (name);
+        if (std::strcmp (name, ".") == 0 || std::strcmp (name, "..") == 0 || ! isStrictUtf8 (name, length))
+            continue;
+        const auto file = folder.getChildFile (juce::String::fromUTF8 (name, (int) length));
+        // As the framework's listing: links are followed, and what cannot be
+        // looked at counts as a file.
+        struct stat info;
+        const bool isFolder = stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISDIR (info.st_mode);
+        if (isFolder == folders)
+            found.add (file);
+    }
+    closedir (dir);
+    return found;
 #endif
 }
 

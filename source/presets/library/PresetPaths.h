@@ -45,6 +45,14 @@ juce::String cutToUtf8Bytes (const juce::String& text, int maximumBytes);
     caller. */
 bool isRegularFile (const juce::File& file);
 
+/** What lies directly inside a folder: its folders, or everything else, in
+    the order the system gives them, without the entries whose names are not
+    strict UTF-8 (parameters/StrictUtf8.h). The framework's own listing sizes
+    a name's string by the name as it decodes it and then copies its bytes:
+    a name of overlong forms, which decodes shorter, overran the string. An
+    empty list for a missing or unreadable folder. */
+juce::Array<juce::File> listFolder (const juce::File& folder, bool folders);
+
 /** True when the file name ends in ".qmpreset", in any case. */
 bool hasPresetExtension (const juce::File& file);
 

@@ -366,3 +366,49 @@ TEST (PresetCatalogue, CraftedFilesOfAPackAreListedAndRefusedByTheLoad)
     }
     EXPECT_TRUE (presets::loadPreset (p, catalogue.presetFile (row, "Good"), "Good"));
 }
+
+// A pack may hold names of any bytes. The framework's folder listing sized a
+// name's string by the name decoded and copied its bytes: a file named in
+// overlong forms overran the string on the heap as the browser opened. The
+// scan skips every entry whose name is not strict UTF-8 and lists the rest.
+TEST (PresetCatalogue, EntriesNamedInBytesThatAreNotStrictUtf8AreSkipped)
+{
+    TemporaryPresetFolders temp;
+    const auto good = presetWithTag ("Pad");
+    writeFile (temp.folders.user.getChildFile ("Pack/Good.qmpreset"), good);
+    writeFile (temp.folders.user.getChildFile ("Fine/Also Good.qmpreset"), good);
+
+    std::string overlongLetters;
+    for (int i = 0; i < 100; ++i)
+        overlongLetters += "\xc1\xa1"; // 'a' in two bytes
+    const auto user = temp.folders.user.getFullPathName().toStdString();
+    const std::string files[] { user + "/Pack/" + overlongLetters + ".qmpreset", user + "/Pack/Pad \xed\xa0\x80.qmpreset",
+                                user + "/Pack/Pad \xc0\xaf.qmpreset", user + "/" + overlongLetters + "/Inside.qmpreset" };
+    const std::string folder = user + "/" + overlongLetters;
+
+    // Made and removed by the system's own calls: the framework's would
+    // list the names itself.
+    struct RawEntries
+    {
+        const std::string (&files)[4];
+        const std::string& folder;
+        ~RawEntries()
+        {
+            for (const auto& f : files)
+                ::unlink (f.c_str());
+            ::rmdir (folder.c_str());
+        }
+    } removeAtEnd { files, folder };
+    ASSERT_EQ (::mkdir (folder.c_str(), 0755), 0);
+    for (const auto& f : files)
+    {
+        const int fd = ::open (f.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+        ASSERT_GE (fd, 0) << f;
+        ASSERT_EQ (::write (fd, good.toRawUTF8(), good.getNumBytesAsUTF8()), (ssize_t) good.getNumBytesAsUTF8());
+        ::close (fd);
+    }
+
+    const auto catalogue = scanned (temp.folders);
+    EXPECT_EQ (catalogue.categoryList(), list ({ "All", "Fine", "Pack" }));
+    EXPECT_EQ (catalogue.presetList (0, "All"), list ({ "Also Good", "Good" }));
+}
