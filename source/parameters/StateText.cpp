@@ -279,8 +279,10 @@ private:
             return XmlShape::refused;
         if (*p != '#')
         {
-            // The parser compares the names without regard to case; no
-            // character beyond ASCII compares equal to one of their letters.
+            // The parser compares the names without regard to case, by the
+            // system's upper case: in some locales a character beyond ASCII
+            // (U+017F for 's') matches a letter too. Only ASCII spellings
+            // pass here; the rest is refused as an unknown name.
             for (const char* name : { "amp;", "quot;", "apos;", "lt;", "gt;" })
             {
                 const auto length = std::strlen (name);
