@@ -1,7 +1,9 @@
 #include "parameters/StateText.h"
 
 #include "parameters/ParameterIds.h"
+#include "parameters/StrictUtf8.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -19,6 +21,33 @@ bool isNameChar (char c)
            || c == ':' || c == '.';
 }
 
+// ASCII characters the framework's XML writer puts into a value as they are;
+// it writes every other character (markup, controls, anything beyond ASCII)
+// as a character reference.
+bool isWrittenPlain (unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+           || (c != 0 && std::strchr (" .,;:-()_+=?!$#@[]/|*%~{}'\\", c) != nullptr);
+}
+
+// Bytes of UTF-8 a character takes.
+int utf8Bytes (juce::uint64 c)
+{
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
+// Whether the text starts with the lower-case ASCII name, in any case.
+bool startsWithIgnoringCase (const char* text, const char* name)
+{
+    for (; *name != 0; ++text, ++name)
+    {
+        const char c = *text >= 'A' && *text <= 'Z' ? (char) (*text - 'A' + 'a') : *text;
+        if (c != *name)
+            return false;
+    }
+    return true;
+}
+
 int hexDigit (char c)
 {
     if (c >= '0' && c <= '9') return c - '0';
@@ -27,14 +56,19 @@ int hexDigit (char c)
     return -1;
 }
 
-// A cursor over NUL-terminated UTF-8 that accepts only what the framework's
-// parser reads in one plain way. Everything it lets through, the parser reads
-// exactly as this walk does, so the nesting it counts is the parser's
-// recursion depth.
+// A cursor over NUL-terminated strict UTF-8 that accepts only what the
+// framework's parser reads in one plain way. In such text every byte below
+// 0x80 is the character the parser reads there and every other byte belongs
+// to a character beyond ASCII, which is never markup: everything the walk
+// lets through, the parser reads exactly as the walk does, so the nesting it
+// counts is the parser's recursion depth and the elements and attributes it
+// counts are those of the parsed tree.
 class ShapeWalker
 {
 public:
     explicit ShapeWalker (const char* text) noexcept : p (text) {}
+
+    XmlShapeCounts counts() const noexcept { return { deepest, elements, attributes }; }
 
     XmlShape walk (bool rootStartTagOnly)
     {
@@ -48,7 +82,7 @@ public:
             return XmlShape::refused;
 
         bool opened = false;
-        if (const auto r = startTag (opened); r != XmlShape::fine)
+        if (const auto r = startTag (opened, 1); r != XmlShape::fine)
             return r;
         if (! opened || rootStartTagOnly)
             return XmlShape::fine;
@@ -80,16 +114,17 @@ public:
             }
             if (p[1] == '!')
             {
-                if (std::strncmp (p + 2, "[CDATA[", 7) != 0)
+                // The parser makes an element of each section.
+                if (std::strncmp (p + 2, "[CDATA[", 7) != 0 || ++cdataSections > maximumStateElements)
                     return XmlShape::refused;
                 if (! skipPast (9, "]]>"))
                     return XmlShape::cut;
                 continue;
             }
-            if (const auto r = startTag (opened); r != XmlShape::fine)
+            if (const auto r = startTag (opened, depth + 1); r != XmlShape::fine)
                 return r;
-            if (opened && ++depth > maximumStateNesting)
-                return XmlShape::refused;
+            if (opened)
+                ++depth;
         }
         return XmlShape::fine;
     }
@@ -116,16 +151,18 @@ private:
         }
     }
 
-    // At '<': the name, then name="value" pairs up to ">" or "/>".
-    XmlShape startTag (bool& opened)
+    // At '<': the name, then name="value" pairs up to ">" or "/>", of an
+    // element at the given level (the root's is 1).
+    XmlShape startTag (bool& opened, int level)
     {
-        if (++elements > maximumStateElements)
+        if (++elements > maximumStateElements || level > maximumStateNesting)
             return XmlShape::refused;
+        deepest = std::max (deepest, level);
         ++p;
         if (! isNameChar (*p))
             return *p == 0 ? XmlShape::cut : XmlShape::refused;
-        while (isNameChar (*p))
-            ++p;
+        if (! skipName())
+            return XmlShape::refused;
 
         for (;;)
         {
@@ -148,10 +185,8 @@ private:
                 opened = false;
                 return XmlShape::fine;
             }
-            if (! isNameChar (c) || ++attributes > maximumStateAttributes)
+            if (! isNameChar (c) || ++attributes > maximumStateAttributes || ! skipName())
                 return XmlShape::refused;
-            while (isNameChar (*p))
-                ++p;
             while (isBlank (*p))
                 ++p;
             if (*p != '=')
@@ -166,9 +201,14 @@ private:
         }
     }
 
+    // A value costs the parser about its references times its length; the
+    // characters the writer spells as references count whether this text
+    // spells them so or not, so that a state read here is read again after
+    // the writer has written it.
     XmlShape quotedValue()
     {
         const char quote = *p++;
+        juce::uint64 valueReferences = 0, length = 0;
         for (;;)
         {
             const char c = *p;
@@ -177,14 +217,26 @@ private:
             if (c == quote)
             {
                 ++p;
-                return XmlShape::fine;
+                referenceCost += valueReferences * length;
+                return referenceCost > maximumAttributeReferenceCost ? XmlShape::refused : XmlShape::fine;
             }
             if (c == '&')
             {
-                if (const auto r = entity(); r != XmlShape::fine)
+                int bytes = 0;
+                if (const auto r = entity (bytes); r != XmlShape::fine)
                     return r;
+                ++valueReferences;
+                length += (juce::uint64) bytes;
                 continue;
             }
+            const auto b = (unsigned char) c;
+            if (b < 0x80 ? ! isWrittenPlain (b) : b >= 0xc0)
+            {
+                ++valueReferences;
+                if (++references > maximumStateReferences)
+                    return XmlShape::refused;
+            }
+            ++length;
             ++p;
         }
     }
@@ -199,7 +251,8 @@ private:
                 return XmlShape::cut;
             if (c == '&')
             {
-                if (const auto r = entity(); r != XmlShape::fine)
+                int bytes = 0;
+                if (const auto r = entity (bytes); r != XmlShape::fine)
                     return r;
                 continue;
             }
@@ -217,21 +270,30 @@ private:
 
     // At '&': one of the five named entities, or a character number. Other
     // names would send the parser to a document type or past the value's end.
-    XmlShape entity()
+    // Gives the bytes of UTF-8 the character takes.
+    XmlShape entity (int& bytes)
     {
         ++p;
-        for (const char* name : { "amp;", "quot;", "apos;", "lt;", "gt;" })
-        {
-            const auto length = std::strlen (name);
-            if (juce::CharacterFunctions::compareIgnoreCaseUpTo (juce::CharPointer_ASCII (p),
-                                                                 juce::CharPointer_ASCII (name), (int) length) == 0)
-            {
-                p += length;
-                return XmlShape::fine;
-            }
-        }
+        bytes = 1;
+        if (++references > maximumStateReferences)
+            return XmlShape::refused;
         if (*p != '#')
+        {
+            // The parser compares the names without regard to case, by the
+            // system's upper case: in some locales a character beyond ASCII
+            // (U+017F for 's') matches a letter too. Only ASCII spellings
+            // pass here; the rest is refused as an unknown name.
+            for (const char* name : { "amp;", "quot;", "apos;", "lt;", "gt;" })
+            {
+                const auto length = std::strlen (name);
+                if (startsWithIgnoringCase (p, name))
+                {
+                    p += length;
+                    return XmlShape::fine;
+                }
+            }
             return std::strlen (p) < 5 ? XmlShape::cut : XmlShape::refused;
+        }
 
         ++p;
         const bool hex = *p == 'x' || *p == 'X';
@@ -253,7 +315,17 @@ private:
         if (*p != ';' || digits == 0 || value == 0 || value > 0x10ffff || (value >= 0xd800 && value <= 0xdfff))
             return XmlShape::refused;
         ++p;
+        bytes = utf8Bytes (value);
         return XmlShape::fine;
+    }
+
+    // Past a tag's or attribute's name; false when it is too long.
+    bool skipName() noexcept
+    {
+        const char* start = p;
+        while (isNameChar (*p))
+            ++p;
+        return p - start <= maximumStateNameBytes;
     }
 
     bool atComment() const noexcept { return p[0] == '<' && p[1] == '!' && p[2] == '-' && p[3] == '-'; }
@@ -270,14 +342,24 @@ private:
     }
 
     const char* p;
-    int elements = 0, attributes = 0;
+    int deepest = 0, elements = 0, attributes = 0, cdataSections = 0, references = 0;
+    juce::uint64 referenceCost = 0;
 };
 
 } // namespace
 
-XmlShape checkXmlShape (const juce::String& text, bool rootStartTagOnly)
+XmlShape checkXmlShape (const juce::String& text, bool rootStartTagOnly, XmlShapeCounts* counts)
 {
-    return ShapeWalker (text.toRawUTF8()).walk (rootStartTagOnly);
+    // A string holds whatever bytes it was made from: only strict UTF-8 is
+    // read the same by the walk and the parser.
+    const char* bytes = text.toRawUTF8();
+    if (! isStrictUtf8 (bytes, std::strlen (bytes)))
+        return XmlShape::refused;
+    ShapeWalker walker (bytes);
+    const auto shape = walker.walk (rootStartTagOnly);
+    if (counts != nullptr)
+        *counts = walker.counts();
+    return shape;
 }
 
 std::optional<juce::String> stateTextFromBytes (const char* data, std::size_t size)
@@ -288,7 +370,7 @@ std::optional<juce::String> stateTextFromBytes (const char* data, std::size_t si
         size -= 3;
     }
     if (size == 0 || size > (std::size_t) std::numeric_limits<int>::max() || std::memchr (data, 0, size) != nullptr
-        || ! juce::CharPointer_UTF8::isValidString (data, (int) size))
+        || ! isStrictUtf8 (data, size))
         return std::nullopt;
     return juce::String::fromUTF8 (data, (int) size);
 }

@@ -13,10 +13,10 @@
 
 namespace orvana
 {
-/** Deepest element nesting a state's text may have (the state tree has two
-    levels). The framework's parser, its tree conversion and its element's
-    destructor each recurse once per level: a deep text overflows the stack of
-    the thread that reads it. */
+/** Deepest element nesting a state's text may have, in levels of elements
+    (the root alone is one; the state tree has two). The framework's parser,
+    its tree conversion and its element's destructor each recurse once per
+    level: a deep text overflows the stack of the thread that reads it. */
 inline constexpr int maximumStateNesting = 16;
 
 /** Most elements and attributes a state's text may hold. A state has 345
@@ -26,6 +26,31 @@ inline constexpr int maximumStateNesting = 16;
     keep the parser busy for minutes. */
 inline constexpr int maximumStateElements = 8192;
 inline constexpr int maximumStateAttributes = 16384;
+
+/** Longest tag or attribute name (a state's longest is 19 bytes). The
+    framework keeps every name in one sorted pool, and a name read compares
+    with a dozen pooled ones byte by byte: names of hundreds of bytes sharing
+    a long start made a text of the size limit take a third of a second. */
+inline constexpr int maximumStateNameBytes = 64;
+
+/** Most character references a state's text may hold, in attribute values
+    and content together (a state the plug-in writes holds at most about
+    500). Each costs the parser an allocation or more; in values the
+    characters the writer spells as references count too (see below). */
+inline constexpr int maximumStateReferences = 1 << 16;
+
+/** Most work the framework's parser may do on the character references in
+    attribute values. At each reference in a value it copies the whole value
+    read so far, so a value costs about its references times its length in
+    bytes (a million references in one value held the parser for minutes);
+    this bounds the sum of that product over a text (a few tens of
+    milliseconds of copying at most). The characters the
+    framework's writer spells as references (markup, controls, anything
+    beyond ASCII) count as references wherever the text spells them plainly,
+    so a state read once is read again after the writer has written it. A
+    state's own texts (a preset name, a type tag: at most 255 bytes each)
+    cost at most 130,000. */
+inline constexpr juce::uint64 maximumAttributeReferenceCost = 1u << 28;
 
 /** Longest state text a host may hand over (a full state is about 30 KB).
     Room for any preset file the library reads, written again by the
@@ -40,17 +65,30 @@ enum class XmlShape
     refused    // something the parser could take wrongly, too deeply or too slowly
 };
 
+/** What a walk found: the deepest level of an element (the root's is 1), the
+    elements (not counting the framework's text elements) and attributes. */
+struct XmlShapeCounts
+{
+    int depth = 0, elements = 0, attributes = 0;
+};
+
 /** Walks a text the way the framework's XML parser will and refuses what could
     make it read another file, expand entities, skip text, loop, or recurse or
-    grow without bound: a document type, a processing instruction after the
-    prolog, unknown or malformed entities, a '<' inside a tag, anything but
+    grow without bound, or keep it busy: bytes that are not strict UTF-8
+    (parameters/StrictUtf8.h), a document type, a processing instruction after
+    the prolog, unknown or malformed entities, a '<' inside a tag, anything but
     name="value" between a tag's name and its end, nesting deeper than
-    maximumStateNesting, more elements or attributes than allowed.
-    With rootStartTagOnly it stops after the root element's start tag. */
-XmlShape checkXmlShape (const juce::String& text, bool rootStartTagOnly);
+    maximumStateNesting, more elements, attributes, CDATA sections (each an
+    element to the parser) or references than allowed, names longer than
+    maximumStateNameBytes, references in values beyond
+    maximumAttributeReferenceCost.
+    With rootStartTagOnly it stops after the root element's start tag. When
+    counts is given, it receives what the walk counted (for a fine text, what
+    the parser's tree holds). */
+XmlShape checkXmlShape (const juce::String& text, bool rootStartTagOnly, XmlShapeCounts* counts = nullptr);
 
-/** Bytes as text: valid UTF-8 (a UTF-8 byte-order mark is dropped), not
-    empty and free of zero bytes; nothing otherwise. */
+/** Bytes as text: strict UTF-8 (parameters/StrictUtf8.h; a UTF-8 byte-order
+    mark is dropped), not empty and free of zero bytes; nothing otherwise. */
 std::optional<juce::String> stateTextFromBytes (const char* data, std::size_t size);
 
 /** True when a root tag is the state type, compared without regard to case. */

@@ -4,4 +4,5 @@ list(APPEND ORVANA_SHARED_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ParameterCacheBinding.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ParameterIds.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ParameterLayout.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/StateText.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/StateText.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StrictUtf8.cpp)

@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -321,8 +323,10 @@ TEST (HostedPlugin, RootSettingsTravelWithTheHostState)
 
 // A project holding a crafted state for the instrument: the bundle refuses it
 // before the framework's parser sees it (40000 levels overflowed the stack of
-// the host's thread; a document type or an instruction amid the content made
-// the parser read a file or loop) and goes on as it was.
+// the host's thread, and so did 50000 levels whose markup was spelled in
+// overlong UTF-8, which the parser decodes; a document type or an instruction
+// amid the content made the parser read a file or loop; a million references
+// in the preset name held it for minutes) and goes on as it was.
 TEST (HostedPlugin, CraftedStatesInAProjectAreRefusedAndChangeNothing)
 {
     auto plugin = loadPlugin (48000.0, 256);
@@ -338,20 +342,31 @@ TEST (HostedPlugin, CraftedStatesInAProjectAreRefusedAndChangeNothing)
 
     const juce::String root ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <APVTSOrvanapluginin presetname=\"Crafted\">");
     const juce::String end ("</APVTSOrvanapluginin>");
-    const juce::String texts[] {
-        root + juce::String::repeatedString ("<a>", 40000) + juce::String::repeatedString ("</a>", 40000) + end,
-        "<!DOCTYPE APVTSOrvanapluginin SYSTEM \"/etc/passwd\">" + root.fromFirstOccurrenceOf ("?> ", false, false) + "&x;" + end,
-        root + "<?pi x?>text" + end,
+    std::vector<std::string> texts {
+        (root + juce::String::repeatedString ("<a>", 40000) + juce::String::repeatedString ("</a>", 40000) + end).toStdString(),
+        ("<!DOCTYPE APVTSOrvanapluginin SYSTEM \"/etc/passwd\">" + root.fromFirstOccurrenceOf ("?> ", false, false) + "&x;" + end)
+            .toStdString(),
+        (root + "<?pi x?>text" + end).toStdString(),
+        (root.replace ("Crafted", juce::String::repeatedString ("&#233;", 1000000)) + end).toStdString(),
     };
+    {
+        // "<" and ">" as C0 BC and C0 BE: 550 KB.
+        std::string deep = root.toStdString();
+        for (int i = 0; i < 50000; ++i)
+            deep += "\xc0\xbc" "a" "\xc0\xbe";
+        for (int i = 0; i < 50000; ++i)
+            deep += "\xc0\xbc" "/a" "\xc0\xbe";
+        texts.push_back (deep + end.toStdString());
+    }
     for (const auto& text : texts)
     {
-        SCOPED_TRACE (text.substring (0, 80));
+        SCOPED_TRACE (text.substr (0, 80));
         juce::MemoryBlock component;
         {
             juce::MemoryOutputStream out (component, false);
             out.writeInt (0x21324356);
-            out.writeInt ((int) text.getNumBytesAsUTF8());
-            out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+            out.writeInt ((int) text.size());
+            out.write (text.data(), text.size());
             out.writeByte (0);
         }
         const auto project = orvana::test::withComponentState (before, component);

@@ -204,6 +204,35 @@ TEST (SavedState, RefusedBlocksChangeNothing)
     cases.push_back ({ "more attributes than a state has room for", whole (stateWith ("<PARAM" + manyAttributes + "/>")) });
     cases.push_back ({ "more elements than a state has room for",
                        whole (stateWith (juce::String::repeatedString ("<PARAM/>", orvana::maximumStateElements))) });
+    // Markup the framework's parser decodes from overlong forms: 50,000 levels
+    // in 550 KB overflowed the stack inside the parser.
+    for (int bytes = 2; bytes <= 4; ++bytes)
+    {
+        auto overlong = [bytes] (unsigned char c)
+        {
+            std::string s ((size_t) bytes, '\x80');
+            s[0] = (char) (bytes == 2 ? 0xc0 : bytes == 3 ? 0xe0 : 0xf0);
+            s[(size_t) bytes - 2] = (char) ((unsigned char) s[(size_t) bytes - 2] | (c >> 6));
+            s[(size_t) bytes - 1] = (char) (0x80 | (c & 0x3f));
+            return s;
+        };
+        std::string deep = stateWith ("").toStdString();
+        std::string inner;
+        for (int i = 0; i < 50000; ++i)
+            inner += overlong ('<') + "a" + overlong ('>');
+        for (int i = 0; i < 50000; ++i)
+            inner += overlong ('<') + "/a" + overlong ('>');
+        deep.insert (deep.find ("</APVTS"), inner);
+        cases.push_back ({ bytes == 2 ? "50000 levels of overlong markup in 2 bytes (550 KB)"
+                                      : bytes == 3 ? "50000 levels of overlong markup in 3 bytes"
+                                                   : "50000 levels of overlong markup in 4 bytes",
+                           rawBlock (deep.data(), deep.size(), (int) deep.size()) });
+    }
+    // Each reference in a value made the parser copy the value read so far:
+    // a million held it for minutes.
+    for (const char* reference : { "&#233;", "&#xE9;", "&amp;" })
+        cases.push_back ({ "a million references in the preset name",
+                           whole (stateWith ("").replace ("Crafted", juce::String::repeatedString (reference, 1000000))) });
     cases.push_back ({ "text beyond the size limit",
                        whole (validText.replace ("typetag=\"Default\"",
                                                  "typetag=\"" + juce::String::repeatedString ("x", (int) orvana::maximumStateTextBytes) + "\"")) });

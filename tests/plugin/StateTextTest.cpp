@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "parameters/StateText.h"
+#include "parameters/StrictUtf8.h"
+#include "presets/library/PresetFormat.h"
 #include "support/ProcessorHarness.h"
+#include "support/Sanitized.h"
+
+#include <random>
 
 TEST (StateText, ShapeCheckLetsStatesThroughAndStopsWhatTheParserTakesBadly)
 {
@@ -23,13 +28,23 @@ TEST (StateText, ShapeCheckLetsStatesThroughAndStopsWhatTheParserTakesBadly)
         return juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth);
     };
 
-    auto attributes = [] (int count)
+    auto attributes = [] (int count, const char* value = "")
     {
         juce::String text;
-        text.preallocateBytes ((size_t) count * 12); // one copy, not one a step
+        text.preallocateBytes ((size_t) count * (12 + std::strlen (value))); // one copy, not one a step
         for (int i = 0; i < count; ++i)
-            text << " a" << i << "=\"\"";
+            text << " a" << i << "=\"" << value << "\"";
         return text;
+    };
+
+    // A value of `bytes` bytes of UTF-8: `count` times the piece at its end,
+    // plain letters before (a piece of more than one byte stands for one
+    // character of that many).
+    auto referenceCostValue = [] (int bytes, int count, const juce::String& piece)
+    {
+        const auto pieceBytes = piece.startsWithChar ('&') ? 1 : (int) piece.getNumBytesAsUTF8();
+        return "<r a=\"" + juce::String::repeatedString ("p", bytes - count * pieceBytes)
+               + juce::String::repeatedString (piece, count) + "\"/>";
     };
 
     struct Case { const char* what; juce::String text; orvana::XmlShape whole, startTag; };
@@ -63,6 +78,42 @@ TEST (StateText, ShapeCheckLetsStatesThroughAndStopsWhatTheParserTakesBadly)
           S::fine, S::fine },
         { "one element more", "<r>" + juce::String::repeatedString ("<c/>", orvana::maximumStateElements) + "</r>",
           S::refused, S::fine },
+        { "an empty element on the 17th level", juce::String::repeatedString ("<a>", 16) + "<b/>"
+                                                    + juce::String::repeatedString ("</a>", 16), S::refused, S::fine },
+        { "names as long as allowed", "<" + juce::String::repeatedString ("r", orvana::maximumStateNameBytes) + " "
+                                          + juce::String::repeatedString ("a", orvana::maximumStateNameBytes) + "=\"\"/>",
+          S::fine, S::fine },
+        { "a tag name a byte longer", "<" + juce::String::repeatedString ("r", orvana::maximumStateNameBytes + 1) + "/>",
+          S::refused, S::refused },
+        { "an attribute name a byte longer",
+          "<r " + juce::String::repeatedString ("a", orvana::maximumStateNameBytes + 1) + "=\"\"/>", S::refused, S::refused },
+        { "as many CDATA sections as elements allowed",
+          "<r>" + juce::String::repeatedString ("<![CDATA[x]]>", orvana::maximumStateElements) + "</r>", S::fine, S::fine },
+        { "one CDATA section more",
+          "<r>" + juce::String::repeatedString ("<![CDATA[x]]>", orvana::maximumStateElements + 1) + "</r>", S::refused, S::fine },
+        { "as many references as allowed, in content",
+          "<r>" + juce::String::repeatedString ("&lt;", orvana::maximumStateReferences) + "</r>", S::fine, S::fine },
+        { "one reference more", "<r>" + juce::String::repeatedString ("&#233;", orvana::maximumStateReferences + 1) + "</r>",
+          S::refused, S::fine },
+        // Values and content draw on one count: four references in each of
+        // the attributes, then one in content.
+        { "as many references as allowed, in values",
+          "<r" + attributes (orvana::maximumStateAttributes, "&#xE9;&#233;&amp;&quot;") + "></r>",
+          S::fine, S::fine },
+        { "one more after them, in content",
+          "<r" + attributes (orvana::maximumStateAttributes, "&#xE9;&#233;&amp;&quot;") + ">&amp;</r>",
+          S::refused, S::fine },
+        // A value costs its references times its length: 256 references
+        // after 1 MB less 256 bytes of plain text are as much as allowed.
+        { "references in a value at the cost allowed", referenceCostValue (1 << 20, 256, "&amp;"), S::fine, S::fine },
+        { "one plain byte more", referenceCostValue ((1 << 20) + 1, 256, "&amp;"), S::refused, S::refused },
+        // Characters the writer spells as references count as references.
+        { "markup written plainly in a value, at the cost allowed", referenceCostValue (1 << 20, 256, "<"), S::fine, S::fine },
+        { "one plain byte more beside it", referenceCostValue ((1 << 20) + 1, 256, "<"), S::refused, S::refused },
+        { "controls written plainly", referenceCostValue ((1 << 20) + 1, 256, "\t"), S::refused, S::refused },
+        { "letters beyond ASCII written plainly",
+          referenceCostValue ((1 << 20) + 1, 256, juce::String (juce::CharPointer_UTF8 ("\xc3\xa9"))), S::refused, S::refused },
+        { "plain text costs nothing", referenceCostValue ((1 << 20) + 1, 256, "x"), S::fine, S::fine },
     };
     for (const auto& c : cases)
     {
@@ -84,6 +135,9 @@ TEST (StateText, BytesAreTakenOnlyAsWholeUtf8WithoutZeros)
         { "a zero byte", std::string ("<r/>\0<x/>", 9), std::nullopt },
         { "a byte that is no UTF-8", "<r a=\"\xff\"/>", std::nullopt },
         { "a letter cut at the end", "<r a=\"\xe2\x82", std::nullopt },
+        { "an overlong '<'", "<r>\xc0\xbc/r></r>", std::nullopt },
+        { "a surrogate", "<r a=\"\xed\xa0\x80\"/>", std::nullopt },
+        { "beyond U+10FFFF", "<r a=\"\xf4\x90\x80\x80\"/>", std::nullopt },
     };
     for (const auto& c : cases)
         EXPECT_EQ (orvana::stateTextFromBytes (c.bytes.data(), c.bytes.size()), c.text) << c.what;
@@ -99,4 +153,303 @@ TEST (StateText, ParseTakesOnlyAWholeStateOfASafeShape)
                                  text.substring (0, text.length() - 5),
                                  text.replace ("<PARAM", "<!DOCTYPE x><PARAM") })
         EXPECT_EQ (orvana::parseStateText (refused), nullptr);
+}
+
+namespace
+{
+// `c` in `bytes` bytes of UTF-8 where it takes one: the overlong forms the
+// framework decodes as `c` (five and six bytes as lead bytes of old).
+std::string overlongForm (unsigned char c, int bytes)
+{
+    std::string s ((size_t) bytes, '\x80');
+    s[0] = (char) (bytes == 2 ? 0xc0 : bytes == 3 ? 0xe0 : bytes == 4 ? 0xf0 : bytes == 5 ? 0xf8 : 0xfc);
+    s[(size_t) bytes - 2] = (char) ((unsigned char) s[(size_t) bytes - 2] | (c >> 6));
+    s[(size_t) bytes - 1] = (char) (0x80 | (c & 0x3f));
+    return s;
+}
+} // namespace
+
+TEST (StateText, OneRuleForUtf8FromOutside)
+{
+    struct Case { const char* what; std::string bytes; int length; bool cut; };
+    const Case cases[] {
+        { "ASCII", "a", 1, false },
+        { "U+0080", "\xc2\x80", 2, false },
+        { "U+07FF", "\xdf\xbf", 2, false },
+        { "U+0800", "\xe0\xa0\x80", 3, false },
+        { "U+D7FF", "\xed\x9f\xbf", 3, false },
+        { "U+E000", "\xee\x80\x80", 3, false },
+        { "U+FFFF", "\xef\xbf\xbf", 3, false },
+        { "U+10000", "\xf0\x90\x80\x80", 4, false },
+        { "U+10FFFF", "\xf4\x8f\xbf\xbf", 4, false },
+        { "overlong '<' in 2 bytes", overlongForm ('<', 2), 0, false },
+        { "overlong '<' in 3 bytes", overlongForm ('<', 3), 0, false },
+        { "overlong '<' in 4 bytes", overlongForm ('<', 4), 0, false },
+        { "overlong '<' in 5 bytes", overlongForm ('<', 5), 0, false },
+        { "overlong '<' in 6 bytes", overlongForm ('<', 6), 0, false },
+        { "overlong zero", "\xc0\x80", 0, false },
+        { "overlong U+07FF in 3 bytes", "\xe0\x9f\xbf", 0, false },
+        { "overlong U+FFFF in 4 bytes", "\xf0\x8f\xbf\xbf", 0, false },
+        { "first surrogate", "\xed\xa0\x80", 0, false },
+        { "last surrogate", "\xed\xbf\xbf", 0, false },
+        { "U+110000", "\xf4\x90\x80\x80", 0, false },
+        { "lead byte F5", "\xf5\x80\x80\x80", 0, false },
+        { "lone continuation byte", "\x80", 0, false },
+        { "FF", "\xff", 0, false },
+        { "lead byte then ASCII", "\xc3" "a", 0, false },
+        { "three-byte form with ASCII third", "\xe2\x82" "a", 0, false },
+        { "cut after the lead byte", "\xe2", 0, true },
+        { "cut after two of three", "\xe2\x82", 0, true },
+        { "cut after three of four", "\xf0\x9f\x8e", 0, true },
+        { "overlong even though cut", "\xe0\x80", 0, false },
+        { "surrogate even though cut", "\xed\xa0", 0, false },
+    };
+    for (const auto& c : cases)
+    {
+        const auto sequence = orvana::strictUtf8Sequence (c.bytes.data(), c.bytes.size());
+        EXPECT_EQ (sequence.length, c.length) << c.what;
+        EXPECT_EQ (sequence.cut, c.cut) << c.what;
+        EXPECT_EQ (orvana::isStrictUtf8 (c.bytes.data(), c.bytes.size()), c.length == (int) c.bytes.size()) << c.what;
+
+        // In a text: the prefix ends where the character starts.
+        const auto text = "ab" + c.bytes;
+        const auto prefix = orvana::strictUtf8Prefix (text.data(), text.size());
+        EXPECT_EQ (prefix.bytes, c.length > 0 ? text.size() : 2u) << c.what;
+        EXPECT_EQ (prefix.cutAtEnd, c.cut) << c.what;
+    }
+}
+
+// A string may hold any bytes, whatever made it (the framework copies the
+// bytes it is given): the shape check itself reads only strict UTF-8.
+TEST (StateText, ShapeCheckRefusesAStringOfBytesTheParserDecodesOtherwise)
+{
+    for (int bytes = 2; bytes <= 6; ++bytes)
+    {
+        const auto open = overlongForm ('<', bytes), close = overlongForm ('>', bytes);
+        std::string text = "<r>";
+        for (int i = 0; i < 100; ++i)
+            text += open + "a" + close;
+        text += "</r>";
+        const auto s = juce::String::fromUTF8 (text.data(), (int) text.size());
+        EXPECT_EQ (orvana::checkXmlShape (s, false), orvana::XmlShape::refused) << bytes;
+        EXPECT_EQ (orvana::parseStateText (s), nullptr) << bytes;
+    }
+    const auto surrogate = std::string ("<r a=\"\xed\xa0\x80\"/>");
+    EXPECT_EQ (orvana::checkXmlShape (juce::String::fromUTF8 (surrogate.data(), (int) surrogate.size()), true),
+               orvana::XmlShape::refused);
+}
+
+namespace
+{
+struct TreeCounts
+{
+    int depth = 0, elements = 0, attributes = 0;
+};
+
+void countTree (const juce::XmlElement& e, int level, TreeCounts& counts)
+{
+    if (e.isTextElement())
+        return;
+    counts.depth = std::max (counts.depth, level);
+    ++counts.elements;
+    counts.attributes += e.getNumAttributes();
+    for (auto* child : e.getChildIterator())
+        countTree (*child, level + 1, counts);
+}
+
+// The check and the parser on the same bytes: as the byte check takes them,
+// and as a string made of them by other means. Where the check lets a text
+// through, whole or its root start tag, the parser must read it and its tree
+// must hold exactly what the check counted. Gives whether any was let
+// through; describes a disagreement in `fault`.
+bool checkAgreesWithParser (const std::string& bytes, std::string& fault)
+{
+    std::vector<juce::String> texts;
+    if (const auto text = orvana::stateTextFromBytes (bytes.data(), bytes.size()))
+        texts.push_back (*text);
+    if (! bytes.empty() && bytes.find ('\0') == std::string::npos)
+        texts.push_back (juce::String::fromUTF8 (bytes.data(), (int) bytes.size()));
+
+    bool accepted = false;
+    for (const auto& text : texts)
+    {
+        for (const bool startTagOnly : { false, true })
+        {
+            orvana::XmlShapeCounts counted;
+            if (orvana::checkXmlShape (text, startTagOnly, &counted) != orvana::XmlShape::fine)
+                continue;
+            accepted = true;
+            juce::XmlDocument document (text);
+            const auto root = document.getDocumentElement (startTagOnly);
+            TreeCounts parsed;
+            if (root != nullptr)
+                countTree (*root, 1, parsed);
+            if (root == nullptr || parsed.depth != counted.depth || parsed.elements != counted.elements
+                || parsed.attributes != counted.attributes)
+            {
+                fault = std::string (startTagOnly ? "start tag: " : "whole: ") + "checked depth "
+                        + std::to_string (counted.depth) + ", elements " + std::to_string (counted.elements)
+                        + ", attributes " + std::to_string (counted.attributes) + "; parsed "
+                        + (root == nullptr ? std::string ("nothing")
+                                           : "depth " + std::to_string (parsed.depth) + ", elements "
+                                                 + std::to_string (parsed.elements) + ", attributes "
+                                                 + std::to_string (parsed.attributes));
+            }
+        }
+    }
+    return accepted;
+}
+
+const char* const markupCharacters = "<>/=\"'&;#!?-[]x \t\r\n";
+
+// One to four changes: bytes flipped, set, inserted, deleted; a markup
+// character spelled in an overlong form or one added so; characters that are
+// no UTF-8 scalar, markup pieces, a copied slice.
+std::string mutated (std::string s, std::mt19937& rng)
+{
+    const int changes = 1 + (int) (rng() % 4);
+    for (int n = 0; n < changes && ! s.empty(); ++n)
+    {
+        const auto at = (size_t) (rng() % s.size());
+        switch (rng() % 9)
+        {
+            case 0: s[at] = (char) (s[at] ^ (1 << (rng() % 8))); break;
+            case 1: s[at] = (char) (rng() % 256); break;
+            case 2: s.insert (at, 1, (char) (rng() % 256)); break;
+            case 3: s.erase (at, 1 + rng() % 3); break;
+            case 4:
+            case 5:
+            {
+                // The next markup character from here, spelled overlong.
+                const auto found = s.find_first_of (markupCharacters, at);
+                if (found != std::string::npos)
+                    s.replace (found, 1, overlongForm ((unsigned char) s[found], 2 + (int) (rng() % 5)));
+                break;
+            }
+            case 6:
+                s.insert (at, overlongForm ((unsigned char) markupCharacters[rng() % std::strlen (markupCharacters)],
+                                            2 + (int) (rng() % 5)));
+                break;
+            case 7:
+            {
+                static const char* const pieces[] { "\xed\xa0\x80", "\xed\xbf\xbf", "\xf4\x90\x80\x80", "\xf5\x80\x80\x80",
+                                                    "\x80", "\xc0\x80", "\xc3", "<a>", "</a>", "<b/>", "&#233;", "&#x10FFFF;",
+                                                    "&amp;", "&lt;", "<![CDATA[x]]>", "<!--c-->", "\"", "'", " c=\"d\"" };
+                s.insert (at, pieces[rng() % std::size (pieces)]);
+                break;
+            }
+            default:
+            {
+                const auto from = (size_t) (rng() % s.size());
+                const auto length = std::min<size_t> (1 + rng() % 200, s.size() - from);
+                s.insert (at, s.substr (from, length));
+            }
+        }
+    }
+    return s;
+}
+} // namespace
+
+// For crafted forms and for random mutations of real states and preset files,
+// whenever the check lets a text through, the parsed tree has exactly the
+// depth, elements and attributes the check counted; text that is not strict
+// UTF-8 never gets through.
+TEST (StateText, CheckAndParserAgreeOnEveryTextTheCheckTakes)
+{
+    OrvanaAudioProcessor p;
+    auto state = p.getValueTreeState().copyState();
+    state.setProperty (StateIds::presetname, juce::String (juce::CharPointer_UTF8 ("M\xc3\xb6tley & \"Quotes\" <x> \xe2\x82\xac")),
+                       nullptr);
+    state.setProperty (StateIds::typetag, juce::String (juce::CharPointer_UTF8 ("Pad \xf0\x9f\x8e\xb9")), nullptr);
+    const auto xml = state.createXml();
+    const std::string small = "<?xml version=\"1.0\"?>\r\n<!-- c --><r a=\"1\" b='x&amp;y'><c x=\"&#233;&#x20AC;\"/>t&lt;"
+                              "<![CDATA[<z>]]><d>\xc3\xa9<e f=\"g\"/></d></r>";
+    const std::string sources[] {
+        small,
+        xml->toString (juce::XmlElement::TextFormat().singleLine()).toStdString(),
+        orvana::presets::presetFileText (*xml).toStdString(),
+    };
+
+    int accepted = 0, refused = 0;
+    auto run = [&] (const std::string& bytes, const char* what)
+    {
+        std::string fault;
+        const bool taken = checkAgreesWithParser (bytes, fault);
+        ++(taken ? accepted : refused);
+        if (! fault.empty())
+            ADD_FAILURE() << what << ": " << fault << "\n" << bytes.substr (0, 300);
+        if (taken && ! orvana::isStrictUtf8 (bytes.data(), bytes.size()))
+            ADD_FAILURE() << what << ": taken although not strict UTF-8\n" << bytes.substr (0, 300);
+        return fault.empty();
+    };
+
+    for (const auto& source : sources)
+        ASSERT_TRUE (run (source, "source")) << source.substr (0, 100);
+
+    // Crafted: each character of the small text in every overlong form, and
+    // characters that are no scalar value, or no character at all, put before it.
+    for (size_t i = 0; i < small.size(); ++i)
+    {
+        if ((unsigned char) small[i] >= 0x80)
+            continue;
+        for (int bytes = 2; bytes <= 6; ++bytes)
+        {
+            auto s = small;
+            s.replace (i, 1, overlongForm ((unsigned char) small[i], bytes));
+            run (s, "overlong");
+        }
+        for (const char* piece : { "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xf7\xbf\xbf\xbf", "\x80", "\xc0\x80", "\xe2\x82" })
+            run (small.substr (0, i) + piece + small.substr (i), "not a scalar");
+    }
+    EXPECT_EQ (accepted, 3);
+
+    std::mt19937 rng (29);
+    const int iterations = orvana::test::fullOrSanitized (20000, 1000);
+    for (int i = 0; i < iterations; ++i)
+    {
+        const auto& source = sources[(size_t) i % std::size (sources)];
+        if (! run (mutated (source, rng), "mutation"))
+            break;
+    }
+    // Both ways are walked often.
+    EXPECT_GT (accepted, iterations / 10);
+    EXPECT_GT (refused, iterations / 10);
+}
+
+// What the check takes, the framework's writer writes back into text the check
+// takes again with the same counts: a state read once stays readable through
+// every later save, also when its text spelled plainly what the writer spells
+// as references.
+TEST (StateText, TextsTakenAreTakenAgainOnceWritten)
+{
+    auto value = [] (const juce::String& v) { return "<APVTSOrvanapluginin presetname=\"" + v + "\"/>"; };
+    juce::String manyValues ("<APVTSOrvanapluginin");
+    for (int i = 0; i < orvana::maximumStateAttributes; ++i)
+        manyValues << " a" << i << "=\"\n\t\r<\"";
+
+    // The plug-in's own longest texts: a name and a type tag of markup only.
+    const auto ownLongest = "<APVTSOrvanapluginin presetname=\"" + juce::String::repeatedString ("&amp;", 246)
+                            + "\" typetag=\"" + juce::String::repeatedString ("&amp;", 255) + "\"/>";
+    const juce::String texts[] {
+        ownLongest,
+        value (juce::String::repeatedString (juce::String (juce::CharPointer_UTF8 ("\xc3\xa9")), 10000)),
+        value (juce::String::repeatedString ("p", (1 << 20) - 256) + juce::String::repeatedString ("<", 256)),
+        value (juce::String::repeatedString ("p", (1 << 20) - 256 * 4) + juce::String::repeatedString (juce::String (juce::CharPointer_UTF8 ("\xf0\x9f\x8e\xb9")), 256)),
+        manyValues + "/>",
+    };
+    for (const auto& text : texts)
+    {
+        SCOPED_TRACE (text.substring (0, 60));
+        orvana::XmlShapeCounts first, again;
+        ASSERT_EQ (orvana::checkXmlShape (text, false, &first), orvana::XmlShape::fine);
+        const auto parsed = juce::parseXML (text);
+        ASSERT_NE (parsed, nullptr);
+        for (const auto& format : { juce::XmlElement::TextFormat().singleLine(), juce::XmlElement::TextFormat() })
+        {
+            const auto written = parsed->toString (format);
+            EXPECT_EQ (orvana::checkXmlShape (written, false, &again), orvana::XmlShape::fine);
+            EXPECT_EQ (again.elements, first.elements);
+            EXPECT_EQ (again.attributes, first.attributes);
+        }
+    }
 }

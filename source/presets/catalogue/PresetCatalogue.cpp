@@ -45,11 +45,11 @@ void PresetCatalogue::addCategories (const juce::File& folder, const juce::Ident
     if (folder == juce::File() || ! folder.isDirectory())
         return;
 
-    auto subfolders = folder.findChildFiles (juce::File::findDirectories, false, "*");
+    auto subfolders = listFolder (folder, true);
     sortLikeFolders (subfolders);
     for (const auto& subfolder : subfolders)
     {
-        auto files = subfolder.findChildFiles (juce::File::findFiles, false, "*");
+        auto files = listFolder (subfolder, false);
         // Only regular files (or links to them) are opened: a pipe named like a
         // preset would hold the scan until something wrote to it.
         files.removeIf ([] (const juce::File& f) { return ! hasPresetExtension (f) || ! isRegularFile (f); });

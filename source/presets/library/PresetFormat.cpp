@@ -2,6 +2,7 @@
 
 #include "parameters/ParameterIds.h"
 #include "parameters/StateText.h"
+#include "parameters/StrictUtf8.h"
 
 namespace orvana::presets
 {
@@ -14,21 +15,12 @@ namespace
 // takes about 1 KB.
 constexpr int typeTagPrefixBytes = 2048;
 
-// The length of the bytes without a UTF-8 sequence cut off at their end.
+// The length of the bytes without a character cut off at their end; bytes
+// that break the rule elsewhere stay, for the text's check to refuse.
 size_t withoutCutSequence (const char* data, size_t size)
 {
-    size_t i = size;
-    int continuations = 0;
-    while (i > 0 && continuations < 4 && ((unsigned char) data[i - 1] & 0xc0) == 0x80)
-    {
-        --i;
-        ++continuations;
-    }
-    if (i == 0)
-        return size;
-    const auto lead = (unsigned char) data[i - 1];
-    const int needed = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3 : (lead >> 3) == 0x1e ? 4 : 1;
-    return (int) (size - (i - 1)) < needed ? i - 1 : size;
+    const auto prefix = strictUtf8Prefix (data, size);
+    return prefix.cutAtEnd ? prefix.bytes : size;
 }
 } // namespace
 

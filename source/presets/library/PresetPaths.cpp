@@ -1,6 +1,11 @@
 #include "presets/library/PresetPaths.h"
 
+#include "parameters/StrictUtf8.h"
+
+#include <cstring>
+
 #if ! JUCE_WINDOWS
+ #include <dirent.h>
  #include <sys/stat.h>
 #endif
 
@@ -8,6 +13,21 @@ namespace orvana::presets
 {
 namespace
 {
+// The bytes a string holds, which are the bytes a file name or a file gets.
+// The framework's own count decodes them first, and counts an overlong form
+// as the shorter one.
+std::size_t rawBytes (const juce::String& text)
+{
+    return std::strlen (text.toRawUTF8());
+}
+
+// Within the byte limit and strict UTF-8, counted as a file system counts.
+bool fitsAsUtf8 (const juce::String& text, int maximumBytes)
+{
+    const auto bytes = rawBytes (text);
+    return bytes <= (std::size_t) maximumBytes && isStrictUtf8 (text.toRawUTF8(), bytes);
+}
+
 bool isControl (juce::juce_wchar c)
 {
     return c < 0x20 || (c >= 0x7f && c <= 0x9f);
@@ -33,7 +53,7 @@ bool isDeviceName (const juce::String& text)
 // drive or stream, nothing that is no file of its own (".", "..", devices).
 bool staysInItsFolder (const juce::String& text, int maximumBytes)
 {
-    if (text.isEmpty() || (int) text.getNumBytesAsUTF8() > maximumBytes)
+    if (text.isEmpty() || ! fitsAsUtf8 (text, maximumBytes))
         return false;
     if (text.removeCharacters (". ").isEmpty())
         return false;
@@ -64,23 +84,22 @@ bool isSafeCategoryName (const juce::String& category) { return travels (categor
 
 bool isSafeTypeTag (const juce::String& typeTag)
 {
-    return (int) typeTag.getNumBytesAsUTF8() <= maximumTypeTagBytes;
+    return fitsAsUtf8 (typeTag, maximumTypeTagBytes);
 }
 
 juce::String cutToUtf8Bytes (const juce::String& text, int maximumBytes)
 {
-    if ((int) text.getNumBytesAsUTF8() <= maximumBytes)
-        return text;
-    auto start = text.getCharPointer();
-    auto end = start;
-    for (int bytes = 0; ! end.isEmpty();)
+    const char* bytes = text.toRawUTF8();
+    const auto size = rawBytes (text);
+    std::size_t kept = 0;
+    while (kept < size)
     {
-        bytes += (int) juce::CharPointer_UTF8::getBytesRequiredFor (*end);
-        if (bytes > maximumBytes)
+        const auto sequence = strictUtf8Sequence (bytes + kept, size - kept);
+        if (sequence.length == 0 || kept + (std::size_t) sequence.length > (std::size_t) juce::jmax (0, maximumBytes))
             break;
-        ++end;
+        kept += (std::size_t) sequence.length;
     }
-    return juce::String (start, end);
+    return kept == size ? text : juce::String::fromUTF8 (bytes, (int) kept);
 }
 
 bool isRegularFile (const juce::File& file)
@@ -93,6 +112,37 @@ bool isRegularFile (const juce::File& file)
 #else
     struct stat info;
     return stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+#endif
+}
+
+juce::Array<juce::File> listFolder (const juce::File& folder, bool folders)
+{
+#if JUCE_WINDOWS
+    // Names come as UTF-16 there and are converted whole.
+    return folder.findChildFiles (folders ? juce::File::findDirectories : juce::File::findFiles, false, "*");
+#else
+    juce::Array<juce::File> found;
+    if (folder == juce::File())
+        return found;
+    DIR* dir = opendir (folder.getFullPathName().toRawUTF8());
+    if (dir == nullptr)
+        return found;
+    while (const auto* entry = readdir (dir))
+    {
+        const char* name = entry->d_name;
+        const auto length = std::strlen (name);
+        if (std::strcmp (name, ".") == 0 || std::strcmp (name, "..") == 0 || ! isStrictUtf8 (name, length))
+            continue;
+        const auto file = folder.getChildFile (juce::String::fromUTF8 (name, (int) length));
+        // As the framework's listing: links are followed, and what cannot be
+        // looked at counts as a file.
+        struct stat info;
+        const bool isFolder = stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISDIR (info.st_mode);
+        if (isFolder == folders)
+            found.add (file);
+    }
+    closedir (dir);
+    return found;
 #endif
 }
 

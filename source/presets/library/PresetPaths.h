@@ -28,12 +28,15 @@ inline constexpr int maximumTypeTagBytes = maximumFileNameBytes;
 bool isSafePresetName (const juce::String& name);
 bool isSafeCategoryName (const juce::String& category);
 
-/** Whether a type tag fits: at most maximumTypeTagBytes of UTF-8 (the empty
-    tag too). */
+/** Whether a type tag fits: at most maximumTypeTagBytes of strict UTF-8
+    (parameters/StrictUtf8.h; the empty tag too). Names and categories are
+    held to the same rule. */
 bool isSafeTypeTag (const juce::String& typeTag);
 
-/** The longest start of a text whose UTF-8 takes at most maximumBytes; a
-    character is kept whole or not at all. */
+/** The longest start of a text that is strict UTF-8 (parameters/StrictUtf8.h)
+    of at most maximumBytes, counting the bytes the string holds: a character
+    is kept whole or not at all, and nothing from the first byte that breaks
+    the rule on (a pasted overlong form, a lone surrogate). */
 juce::String cutToUtf8Bytes (const juce::String& text, int maximumBytes);
 
 /** True for a regular file, or a link to one; false for a folder, a named
@@ -41,6 +44,14 @@ juce::String cutToUtf8Bytes (const juce::String& text, int maximumBytes);
     the file without opening it, so a pipe with no writer cannot hold the
     caller. */
 bool isRegularFile (const juce::File& file);
+
+/** What lies directly inside a folder: its folders, or everything else, in
+    the order the system gives them, without the entries whose names are not
+    strict UTF-8 (parameters/StrictUtf8.h). The framework's own listing sizes
+    a name's string by the name as it decodes it and then copies its bytes:
+    a name of overlong forms, which decodes shorter, overran the string. An
+    empty list for a missing or unreadable folder. */
+juce::Array<juce::File> listFolder (const juce::File& folder, bool folders);
 
 /** True when the file name ends in ".qmpreset", in any case. */
 bool hasPresetExtension (const juce::File& file);

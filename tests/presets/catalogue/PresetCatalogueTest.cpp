@@ -7,6 +7,7 @@
 #include "presets/catalogue/PresetCatalogue.h"
 #include "presets/library/PresetFormat.h"
 #include "presets/library/PresetTransfer.h"
+#include "support/ProcessorHarness.h"
 
 using namespace orvana::test;
 namespace presets = orvana::presets;
@@ -291,4 +292,123 @@ TEST (PresetCatalogue, ATagLongerThanATypedOneListsThePresetWithTheEmptyTag)
         ASSERT_TRUE (catalogue.findUnderAll ("Odd").has_value());
         EXPECT_EQ (catalogue.findUnderAll ("Odd")->typeTag, c.kept ? c.tag : "");
     }
+}
+
+// A downloaded pack's files in a user category: markup spelled in overlong
+// forms (the framework's parser decodes them: 50,000 levels overflowed its
+// stack when the preset was picked) and a million-reference-like name. The
+// scan lists them by their file names without reading their content, and the
+// load refuses each whole, changing nothing.
+TEST (PresetCatalogue, CraftedFilesOfAPackAreListedAndRefusedByTheLoad)
+{
+    TemporaryPresetFolders temp;
+    OrvanaAudioProcessor source;
+    const auto real = presets::presetFileText (*source.getValueTreeState().copyState().createXml()).toStdString();
+    const auto folder = temp.folders.user.getChildFile ("Downloaded");
+    auto put = [&] (const char* name, const std::string& bytes)
+    { writeBytes (folder.getChildFile (juce::String (name) + ".qmpreset"), bytes.data(), bytes.size()); };
+
+    auto overlong = [] (unsigned char c, int bytes)
+    {
+        std::string s ((size_t) bytes, '\x80');
+        s[0] = (char) (bytes == 2 ? 0xc0 : bytes == 3 ? 0xe0 : 0xf0);
+        s[(size_t) bytes - 2] = (char) ((unsigned char) s[(size_t) bytes - 2] | (c >> 6));
+        s[(size_t) bytes - 1] = (char) (0x80 | (c & 0x3f));
+        return s;
+    };
+    const char* deepNames[] { "", "", "Deep 2", "Deep 3", "Deep 4" };
+    for (int bytes = 2; bytes <= 4; ++bytes)
+    {
+        std::string inner;
+        for (int i = 0; i < 50000; ++i)
+            inner += overlong ('<', bytes) + "a" + overlong ('>', bytes);
+        for (int i = 0; i < 50000; ++i)
+            inner += overlong ('<', bytes) + "/a" + overlong ('>', bytes);
+        auto text = real;
+        text.insert (text.rfind ("</APVTSOrvanapluginin>"), inner);
+        ASSERT_LT ((juce::int64) text.size(), presets::maximumPresetFileBytes);
+        put (deepNames[bytes], text);
+    }
+    {
+        auto text = real;
+        const auto at = text.find ("presetname=\"") + 12;
+        std::string references;
+        for (int i = 0; i < 150000; ++i)
+            references += "&#233;";
+        text.insert (at, references);
+        ASSERT_LT ((juce::int64) text.size(), presets::maximumPresetFileBytes);
+        put ("References", text);
+    }
+    {
+        auto text = real;
+        text.replace (text.find ("typetag="), 0, overlong (' ', 2));
+        put ("Overlong Tag", text);
+    }
+    put ("Good", real);
+
+    const auto catalogue = scanned (temp.folders);
+    const auto row = rowOf (catalogue, "Downloaded", CategoryKind::user);
+    ASSERT_GT (row, 0);
+    EXPECT_EQ (catalogue.presetList (row, "All"), list ({ "Deep 2", "Deep 3", "Deep 4", "Good", "Overlong Tag", "References" }));
+    // The scan reads only the root start tag: the deep files keep their tag,
+    // the start tags the check refuses give none.
+    EXPECT_EQ (catalogue.findUnderAll ("Deep 2")->typeTag, catalogue.findUnderAll ("Good")->typeTag);
+    EXPECT_EQ (catalogue.findUnderAll ("References")->typeTag, "");
+    EXPECT_EQ (catalogue.findUnderAll ("Overlong Tag")->typeTag, "");
+
+    OrvanaAudioProcessor p;
+    setParameter (p, "attack", 500.0f);
+    const auto before = p.getValueTreeState().copyState().toXmlString();
+    for (const char* name : { "Deep 2", "Deep 3", "Deep 4", "References", "Overlong Tag" })
+    {
+        EXPECT_FALSE (presets::loadPreset (p, catalogue.presetFile (row, name), name)) << name;
+        EXPECT_EQ (p.getValueTreeState().copyState().toXmlString(), before) << name;
+    }
+    EXPECT_TRUE (presets::loadPreset (p, catalogue.presetFile (row, "Good"), "Good"));
+}
+
+// A pack may hold names of any bytes. The framework's folder listing sized a
+// name's string by the name decoded and copied its bytes: a file named in
+// overlong forms overran the string on the heap as the browser opened. The
+// scan skips every entry whose name is not strict UTF-8 and lists the rest.
+TEST (PresetCatalogue, EntriesNamedInBytesThatAreNotStrictUtf8AreSkipped)
+{
+    TemporaryPresetFolders temp;
+    const auto good = presetWithTag ("Pad");
+    writeFile (temp.folders.user.getChildFile ("Pack/Good.qmpreset"), good);
+    writeFile (temp.folders.user.getChildFile ("Fine/Also Good.qmpreset"), good);
+
+    std::string overlongLetters;
+    for (int i = 0; i < 100; ++i)
+        overlongLetters += "\xc1\xa1"; // 'a' in two bytes
+    const auto user = temp.folders.user.getFullPathName().toStdString();
+    const std::string files[] { user + "/Pack/" + overlongLetters + ".qmpreset", user + "/Pack/Pad \xed\xa0\x80.qmpreset",
+                                user + "/Pack/Pad \xc0\xaf.qmpreset", user + "/" + overlongLetters + "/Inside.qmpreset" };
+    const std::string folder = user + "/" + overlongLetters;
+
+    // Made and removed by the system's own calls: the framework's would
+    // list the names itself.
+    struct RawEntries
+    {
+        const std::string (&files)[4];
+        const std::string& folder;
+        ~RawEntries()
+        {
+            for (const auto& f : files)
+                ::unlink (f.c_str());
+            ::rmdir (folder.c_str());
+        }
+    } removeAtEnd { files, folder };
+    ASSERT_EQ (::mkdir (folder.c_str(), 0755), 0);
+    for (const auto& f : files)
+    {
+        const int fd = ::open (f.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+        ASSERT_GE (fd, 0) << f;
+        ASSERT_EQ (::write (fd, good.toRawUTF8(), good.getNumBytesAsUTF8()), (ssize_t) good.getNumBytesAsUTF8());
+        ::close (fd);
+    }
+
+    const auto catalogue = scanned (temp.folders);
+    EXPECT_EQ (catalogue.categoryList(), list ({ "All", "Fine", "Pack" }));
+    EXPECT_EQ (catalogue.presetList (0, "All"), list ({ "Also Good", "Good" }));
 }

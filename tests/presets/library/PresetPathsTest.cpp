@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "parameters/StrictUtf8.h"
 #include "presets/PresetTestSupport.h"
 #include "presets/library/PresetPaths.h"
 
@@ -67,6 +68,44 @@ TEST (PresetPaths, TextIsCutToWholeCharactersWithinItsBytes)
         EXPECT_EQ (cut, c.cut) << c.text.substring (0, 20).quoted() << " " << c.bytes;
         EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (cut.toRawUTF8(), (int) cut.getNumBytesAsUTF8()));
     }
+}
+
+// A string holds the bytes it was made of (a paste, a file name): the
+// framework counts an overlong form as the shorter one, so a cut by its count
+// kept 300 bytes within 255. The cut and the name checks count the bytes
+// held, by the rule for all text from outside, and end at the first byte
+// that breaks it.
+TEST (PresetPaths, TextThatIsNotStrictUtf8IsCutAtItsFirstBadByteAndRefusedAsAName)
+{
+    const auto raw = [] (const std::string& bytes) { return juce::String::fromUTF8 (bytes.data(), (int) bytes.size()); };
+    std::string overlongLetters;
+    for (int i = 0; i < 150; ++i)
+        overlongLetters += "\xc1\xa1"; // 'a' in two bytes
+    struct Case { const char* what; std::string bytes; int limit; juce::String cut; };
+    const Case cases[] {
+        { "overlong letters only", overlongLetters, 255, "" },
+        { "overlong '<' inside", "abc\xc0\xbc" "def", 255, "abc" },
+        { "overlong '/' in three bytes", "ab\xe0\x80\xaf" "c", 255, "ab" },
+        { "a surrogate", "ab\xed\xa0\x80" "c", 255, "ab" },
+        { "beyond U+10FFFF", "ab\xf4\x90\x80\x80", 255, "ab" },
+        { "a stray continuation byte", "ab\x80" "cd", 255, "ab" },
+        { "a letter cut short", "ab\xe2\x82", 255, "ab" },
+        { "within the limit before the bad byte", "abcdef\xc0\xbc", 4, "abcd" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto cut = presets::cutToUtf8Bytes (raw (c.bytes), c.limit);
+        EXPECT_EQ (cut, c.cut) << c.what;
+        const auto* bytes = cut.toRawUTF8();
+        EXPECT_LE (std::strlen (bytes), (size_t) c.limit) << c.what;
+        EXPECT_TRUE (orvana::isStrictUtf8 (bytes, std::strlen (bytes))) << c.what;
+    }
+
+    EXPECT_TRUE (presets::isSafePresetName (raw ("Pad")));
+    EXPECT_FALSE (presets::isSafePresetName (raw ("P\xc1\xa1" "d")));
+    EXPECT_FALSE (presets::isSafeCategoryName (raw ("Pads\xed\xa0\x80")));
+    EXPECT_FALSE (presets::isSafeTypeTag (raw (overlongLetters)));
+    EXPECT_FALSE (presets::isSafeTypeTag (raw ("\xf4\x90\x80\x80")));
 }
 
 TEST (PresetPaths, UserFileLiesExactlyInUserFolderSlashCategory)
