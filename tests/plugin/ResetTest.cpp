@@ -375,12 +375,16 @@ TEST (HostStop, AResetWhileAudioRunsActsBetweenTwoBlocks)
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
     p.processBlock (buffer, midi);
+    const auto blockEnded = juce::Time::getMillisecondCounter();
     ASSERT_TRUE (p.getVoiceEngine().isAnyVoiceActive());
 
     // A block ran just now: the engine is the audio thread's, and the reset
-    // waits for the start of the next block.
+    // waits for the start of the next block (unless this thread was held up
+    // for longer than audio takes to count as standing still, when it acts
+    // at once); either way the next block starts from it.
     p.reset();
-    EXPECT_TRUE (p.getVoiceEngine().isAnyVoiceActive());
+    if (juce::Time::getMillisecondCounter() - blockEnded < 40)
+        EXPECT_TRUE (p.getVoiceEngine().isAnyVoiceActive());
     midi.clear();
     buffer.clear();
     p.processBlock (buffer, midi);
