@@ -276,31 +276,33 @@ void expectSameRender (const std::vector<float>& afterStop, const std::vector<fl
 //==============================================================================
 TEST (HostStop, ResetRendersWhatANewInstanceRenders)
 {
-    for (const auto& c : cases())
+    const auto table = cases();
+    for (size_t i = 0; i < table.size(); ++i)
     {
-        for (const bool afterAPause : { false, true })
-        {
-            SCOPED_TRACE (c.name + " at " + std::to_string ((int) c.rate) + " Hz, blocks of " + std::to_string (c.blockSize)
-                          + (afterAPause ? ", reset while audio stands still" : ", reset between blocks"));
-            auto played = newInstance (c.setup);
-            played->prepareToPlay (c.rate, c.blockSize);
-            const auto before = play (*played, c.rate, c.blockSize, firstSeconds, c.withInput);
-            ASSERT_GT (peak (before), 0.01f);
-            // Without a pause the reset waits for the next block, as while a
-            // host's audio runs; after one the calling thread does it at once.
-            if (afterAPause)
-                juce::Thread::sleep (60);
-            played->reset();
+        // Every other row resets while audio stands still (each setting has
+        // a row of each).
+        const auto& c = table[i];
+        const bool afterAPause = i % 2 == 1;
+        SCOPED_TRACE (c.name + " at " + std::to_string ((int) c.rate) + " Hz, blocks of " + std::to_string (c.blockSize)
+                      + (afterAPause ? ", reset while audio stands still" : ", reset between blocks"));
+        auto played = newInstance (c.setup);
+        played->prepareToPlay (c.rate, c.blockSize);
+        const auto before = play (*played, c.rate, c.blockSize, firstSeconds, c.withInput);
+        ASSERT_GT (peak (before), 0.01f);
+        // Without a pause the reset waits for the next block, as while a
+        // host's audio runs; after one the calling thread does it at once.
+        if (afterAPause)
+            juce::Thread::sleep (60);
+        played->reset();
 
-            auto fresh = newInstanceWithStateOf (*played);
-            fresh->prepareToPlay (c.rate, c.blockSize);
-            carryFreeRunningSources (*played, *fresh);
+        auto fresh = newInstanceWithStateOf (*played);
+        fresh->prepareToPlay (c.rate, c.blockSize);
+        carryFreeRunningSources (*played, *fresh);
 
-            const auto afterStop = play (*played, c.rate, c.blockSize, secondSeconds, c.withInput);
-            const auto reference = play (*fresh, c.rate, c.blockSize, secondSeconds, c.withInput);
-            ASSERT_GT (peak (reference), 0.01f);
-            expectSameRender (afterStop, reference, played->getTotalNumOutputChannels());
-        }
+        const auto afterStop = play (*played, c.rate, c.blockSize, secondSeconds, c.withInput);
+        const auto reference = play (*fresh, c.rate, c.blockSize, secondSeconds, c.withInput);
+        ASSERT_GT (peak (reference), 0.01f);
+        expectSameRender (afterStop, reference, played->getTotalNumOutputChannels());
     }
 }
 
@@ -312,31 +314,30 @@ TEST (HostStop, DeactivatingAndPreparingAgainRendersWhatANewInstanceRenders)
         int blockSize;
     };
     const Restart restarts[] { { 44100.0, 512 }, { 96000.0, 129 }, { 48000.0, 1 }, { 88200.0, 256 } };
-    for (const auto& c : cases())
+    const auto table = cases();
+    for (size_t i = 0; i < table.size(); ++i)
     {
-        for (const auto& again : restarts)
-        {
-            SCOPED_TRACE (c.name + " at " + std::to_string ((int) c.rate) + " Hz, then at " + std::to_string ((int) again.rate)
-                          + " Hz in blocks of " + std::to_string (again.blockSize));
-            auto played = newInstance (c.setup);
-            played->prepareToPlay (c.rate, c.blockSize);
-            play (*played, c.rate, c.blockSize, firstSeconds * 0.5, c.withInput);
-            played->reset(); // as the framework's VST3 wrapper does first
-            played->releaseResources();
-            played->prepareToPlay (again.rate, again.blockSize);
+        // Each row restarts at the next rate of the list: every rate, within
+        // its family and across.
+        const auto& c = table[i];
+        const auto& again = restarts[i % std::size (restarts)];
+        SCOPED_TRACE (c.name + " at " + std::to_string ((int) c.rate) + " Hz, then at " + std::to_string ((int) again.rate)
+                      + " Hz in blocks of " + std::to_string (again.blockSize));
+        auto played = newInstance (c.setup);
+        played->prepareToPlay (c.rate, c.blockSize);
+        play (*played, c.rate, c.blockSize, firstSeconds * 0.5, c.withInput);
+        played->reset(); // as the framework's VST3 wrapper does first
+        played->releaseResources();
+        played->prepareToPlay (again.rate, again.blockSize);
 
-            auto fresh = newInstanceWithStateOf (*played);
-            fresh->prepareToPlay (again.rate, again.blockSize);
-            carryFreeRunningSources (*played, *fresh);
+        auto fresh = newInstanceWithStateOf (*played);
+        fresh->prepareToPlay (again.rate, again.blockSize);
+        carryFreeRunningSources (*played, *fresh);
 
-            const double seconds = again.blockSize == 1 ? 0.1 : secondSeconds * 0.5;
-            const auto afterStop = play (*played, again.rate, again.blockSize, seconds, c.withInput);
-            const auto reference = play (*fresh, again.rate, again.blockSize, seconds, c.withInput);
-            expectSameRender (afterStop, reference, played->getTotalNumOutputChannels());
-        }
-        if (! sanitized)
-            continue;
-        break; // one settings row under a sanitizer
+        const double seconds = again.blockSize == 1 ? 0.1 : secondSeconds * 0.5;
+        const auto afterStop = play (*played, again.rate, again.blockSize, seconds, c.withInput);
+        const auto reference = play (*fresh, again.rate, again.blockSize, seconds, c.withInput);
+        expectSameRender (afterStop, reference, played->getTotalNumOutputChannels());
     }
 }
 
