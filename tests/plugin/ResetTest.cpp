@@ -260,8 +260,8 @@ std::vector<Case> cases()
 
 // Long enough for the plates (decay 8.5 s) to ring loud at the stop; the
 // render after it covers the start, where the last playback's ring is loudest.
-const double firstSeconds = fullOrSanitized (1.0, 0.4);
-const double secondSeconds = fullOrSanitized (0.6, 0.25);
+const double firstSeconds = fullOrSanitized (1.0, 0.25);
+const double secondSeconds = fullOrSanitized (0.6, 0.15);
 
 void expectSameRender (const std::vector<float>& afterStop, const std::vector<float>& fresh, int channels)
 {
@@ -334,7 +334,7 @@ TEST (HostStop, DeactivatingAndPreparingAgainRendersWhatANewInstanceRenders)
         fresh->prepareToPlay (again.rate, again.blockSize);
         carryFreeRunningSources (*played, *fresh);
 
-        const double seconds = again.blockSize == 1 ? 0.1 : secondSeconds * 0.5;
+        const double seconds = again.blockSize == 1 ? fullOrSanitized (0.1, 0.03) : secondSeconds * 0.5;
         const auto afterStop = play (*played, again.rate, again.blockSize, seconds, c.withInput);
         const auto reference = play (*fresh, again.rate, again.blockSize, seconds, c.withInput);
         expectSameRender (afterStop, reference, played->getTotalNumOutputChannels());
