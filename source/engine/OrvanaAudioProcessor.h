@@ -132,6 +132,8 @@ private:
     bool runNowIfAudioIsIdle (Work&& work);
     void loadBlockValues() noexcept;
     void applyAllParametersNow();
+    void resetNow() noexcept;
+    void configureRamps() noexcept;
     void setMpeFlags (bool enabled) noexcept;
     void switchMpeModeNow();
     double readHostTempo();
@@ -225,6 +227,7 @@ private:
 
     //==========================================================================
     // Engine state that is ours rather than a stage's.
+    int hostRate = 48000;               // the rate prepareToPlay was given
     bool family44 = false;
     float samplePeriod = 1.0f / 48000.0f;
     bool highRatePath = false;          // computing every other host sample
@@ -269,6 +272,7 @@ private:
 
     // Hand-offs from the message thread, served at the start of a block.
     orvana::LatestValue<orvana::RootSettings> rootSettings;
+    std::atomic<bool> pendingReset { false };
     std::atomic<bool> pendingReleaseAll { false };
     std::atomic<bool> pendingApplyAll { false };
     std::atomic<bool> pendingMpeMode { false };

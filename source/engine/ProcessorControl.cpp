@@ -277,6 +277,10 @@ void OrvanaAudioProcessor::serviceHandOffs()
 {
     loadBlockValues();
 
+    // A host's stop first: what the others ask for acts on the engine after it.
+    if (pendingReset.exchange (false, std::memory_order_acq_rel))
+        resetNow();
+
     if (pendingReleaseAll.exchange (false, std::memory_order_acq_rel))
         voiceEngine.releaseAll();
 
@@ -332,6 +336,25 @@ void OrvanaAudioProcessor::applyAllParameters()
     });
     if (! done)
         pendingApplyAll.store (true, std::memory_order_release);
+}
+
+// A host's stop. While audio runs it is handed to the audio thread, which
+// carries it out before its next block; when audio stands still the calling
+// thread claims the engine and does it itself.
+void OrvanaAudioProcessor::reset()
+{
+    // Not prepared: the next prepareToPlay starts the engine afresh anyway.
+    if (notPrepared)
+        return;
+
+    const bool done = runNowIfAudioIsIdle ([this]
+    {
+        pendingReset.store (false, std::memory_order_relaxed);
+        loadBlockValues();
+        resetNow();
+    });
+    if (! done)
+        pendingReset.store (true, std::memory_order_release);
 }
 
 void OrvanaAudioProcessor::releaseAllVoices()

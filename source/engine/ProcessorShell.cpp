@@ -117,12 +117,10 @@ void OrvanaAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
     }
 
     notPrepared = false;
+    hostRate = rate;
     family44 = rate == 44100 || rate == 88200;
     samplePeriod = family44 ? 1.0f / 44100.0f : 1.0f / 48000.0f;
     highRatePath = isHighRate;
-    skipNextHostSample = false;
-    lastBusOut.fill (0.0f);
-    lastLimiterGain = 1.0f;
 
     voiceEngine.prepare (family44);
     amStage.prepare (samplePeriod);
@@ -130,18 +128,26 @@ void OrvanaAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
     {
         granularEngines[(size_t) k].prepare (family44, k + 1);
         plates[(size_t) k].prepare (family44, k + 1);
-        preamps[(size_t) k].prepare (family44 ? 44100.0 : 48000.0);
     }
+    modulation.prepare (samplePeriod);
 
     // A block size below 1 is taken as 1.
     const int blockSize = juce::jmax (1, samplesPerBlock);
     granularLevelRingLength = juce::jmin (99, rate / 23 / blockSize + 5);
-    granularLevelRing.fill (0.0f);
-    granularLevelRingIndex = 0;
 
+    // No block runs while the host prepares, so this applies at once; a
+    // reset or an apply still waiting is part of it.
+    pendingReset.store (false);
+    pendingApplyAll.store (false);
+    loadBlockValues();
+    resetNow();
+}
+
+void OrvanaAudioProcessor::configureRamps() noexcept
+{
     // The ramps, from the host rate.
     static_assert (Ramps::filterMix (2) == numSmoothers - 1, "every ramp has a role");
-    const auto fs = static_cast<float> (rate);
+    const auto fs = static_cast<float> (hostRate);
     ramp (Ramps::mpeSlide).configure (3.3333333f / fs, 0.0f, 1);
     ramp (Ramps::mpePressure).configure (3.3333333f / fs, 0.0f, 1);
     ramp (Ramps::granularMix).configure (8.0f * 333.33331f / fs, 0.0f, 8);
@@ -155,63 +161,71 @@ void OrvanaAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
             ramp (Ramps::routing (b, j)).configure (4.0f * 10.0f / fs, b == j ? 1.0f : 0.0f, 4);
     for (int k = 0; k < 3; ++k)
         ramp (Ramps::filterMix (k)).configure (4.0f * 1000.0f / fs, 100.0f, 4);
-
-    modulation.prepare (samplePeriod);
-    for (auto& f : filterBanks)
-        f.prepare (family44 ? 44100.0 : 48000.0);
-
-    mainLimiter.reset();
-    for (auto& l : quadLimiters)
-        l.reset();
-    for (auto& f : outputInterpolators)
-        f.clear();
-    panGainsValid = false;
-
-    // No block runs while the host prepares, so this applies at once.
-    pendingApplyAll.store (false);
-    loadBlockValues();
-    applyAllParametersNow();
 }
 
 void OrvanaAudioProcessor::releaseResources() {}
 
-void OrvanaAudioProcessor::reset()
+// Everything that sounds or carries sound, and everything that glides or
+// counts, back to where a new instance prepared at this rate has it, then
+// the parameters applied as prepareToPlay applies them: what plays next is
+// what a new instance with the same state plays, sample for sample. Only
+// the random sequences run on (the hop jitter, the sample-and-hold maps),
+// as they do through silence and prepare.
+void OrvanaAudioProcessor::resetNow() noexcept
 {
+    const double stageRate = family44 ? 44100.0 : 48000.0;
+
     voiceEngine.clear();
-    amStage.reset();
-    for (auto& g : granularEngines)
-        g.reset();
-    granularLevelRing.fill (0.0f);
-    granularLevelRingIndex = 0;
+    amStage.restart();
+    for (int k = 0; k < numBuses; ++k)
+    {
+        granularEngines[(size_t) k].restart();
+        plates[(size_t) k].restart();
+        preamps[(size_t) k] = orvana::Preamp {};
+        preamps[(size_t) k].prepare (stageRate);
+        dcBlockers[(size_t) k].reset();
+    }
+    for (auto& f : filterBanks)
+    {
+        f = orvana::FilterBank {};
+        f.prepare (stageRate);
+    }
     mainLimiter.reset();
     for (auto& l : quadLimiters)
         l.reset();
-    for (int k = 0; k < numBuses; ++k)
-    {
-        plates[(size_t) k].reset();
-        dcBlockers[(size_t) k].reset();
-        preamps[(size_t) k].reset (0.0f);
-    }
-    for (auto& f : filterBanks)
-        f.reset (0.0f);
     for (auto& f : outputInterpolators)
         f.clear();
+    granularLevelRing.fill (0.0f);
+    granularLevelRingIndex = 0;
+    configureRamps();
+
+    // The output path's own state: the half-rate alternation starts on a
+    // computed sample.
+    skipNextHostSample = false;
+    lastBusOut.fill (0.0f);
+    lastLimiterGain = 1.0f;
+    panGainsValid = false;
+    driveInUse = false;
+
+    // Modulation: LFO phases, the envelope, sources and amounts.
     clearModulationValues();
+
+    // MIDI state; the sustain pedal stays as it is.
     for (auto& v : readouts.midiSourceValues)
         readouts.publish (v, 0.0f);
-    ramp (Ramps::mpeSlide).setValue (0.0f);
-    ramp (Ramps::mpePressure).setValue (0.0f);
     rawMpeSlide = 0.0f;
     rawMpePressure = 0.0f;
+    lastPitchBend = 0.0f;
     for (auto& row : heldKeyCounts)
         row.fill (0);
     heldCount = 0;
+
     for (auto& v : readouts.busPeaks)
         readouts.publish (v, 0.0f);
     readouts.publish (readouts.outputGain, 1.0f);
     readouts.publish (readouts.audioInputActive, false);
-    lastBusOut.fill (0.0f);
-    lastLimiterGain = 1.0f;
+
+    applyAllParametersNow();
 }
 
 //==============================================================================

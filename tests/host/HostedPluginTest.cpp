@@ -8,6 +8,7 @@
 
 #include "HostSupport.h"
 #include "support/ParameterFixture.h"
+#include "support/Sanitized.h"
 
 #include <cmath>
 #include <random>
@@ -388,4 +389,171 @@ TEST (HostedPlugin, CraftedStatesInAProjectAreRefusedAndChangeNothing)
                 ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i)));
     }
     plugin->releaseResources();
+}
+
+namespace
+{
+// A state with every stage in use and moving: drive, AM, grains with
+// feedback, all three filters, the plates with a long decay, LFOs on a
+// filter, the grain size, the decays and the drive (no random sources: they
+// run on across a stop by design).
+juce::MemoryBlock busyState()
+{
+    auto source = loadPlugin();
+    if (source == nullptr)
+        return {};
+    const auto rows = orvana::test::loadParameterFixture (ORVANA_TEST_DATA_DIR "/parameters.csv");
+    const auto set = [&] (const juce::String& id, double plain)
+    {
+        for (auto row : rows)
+            if (row.id == id.toStdString())
+            {
+                row.defaultValue = plain;
+                source->getParameters()[row.hostIndex]->setValueNotifyingHost ((float) normalisedDefault (row));
+                return;
+            }
+        ADD_FAILURE() << "no parameter " << id;
+    };
+    set ("shape", 0.8);
+    set ("fmdepth", 20.0);
+    set ("amdepth", 80.0);
+    set ("amfreq", 7.0);
+    set ("phaseoffset", 0.6);
+    set ("grandrywet", 70.0);
+    set ("feedback", 60.0);
+    set ("grainlength", 40.0);
+    set ("granfreq", 23.0);
+    set ("transdrive", 70.0);
+    set ("metalcuts", 80.0);
+    set ("decaymaster", 8.5);
+    set ("platedrywet", 70.0);
+    for (int k = 1; k <= 4; ++k)
+    {
+        set ("plate" + juce::String (k) + "on", 1.0);
+        set ("pdepth" + juce::String (k), 0.15 + 0.15 * k);
+        set ("amp" + juce::String (k) + "drive", -0.9 + 0.4 * k);
+        set ("pan" + juce::String (k), -1.3 + 0.5 * k);
+    }
+    juce::NamedValueSet settings;
+    for (int k = 1; k <= 3; ++k)
+    {
+        set ("filter" + juce::String (k) + "on", 1.0);
+        set ("filterfreq" + juce::String (k), -600.0 + 1500.0 * k);
+        set ("filtdrywet" + juce::String (k), 60.0);
+        settings.set ("filter" + juce::String (k) + "type", k);
+    }
+    set ("lforate0", 3.0);
+    set ("lforate1", 1.3);
+    set ("lfoshape1", 3.0);
+    const std::pair<int, const char*> rowsUsed[] { { 19, "lfodepthr1_0" }, { 7, "lfodepthr2_1" }, { 13, "lfodepthr3_0" }, { 15, "lfodepthr4_1" } };
+    int r = 1;
+    for (const auto& [target, depth] : rowsUsed)
+    {
+        settings.set ("modrow" + juce::String (r++), target);
+        set (depth, target == 7 ? -50.0 : 45.0);
+    }
+    if (! orvana::test::restoreWithSettings (*source, settings))
+        ADD_FAILURE() << "settings not restored";
+    juce::MemoryBlock state;
+    source->getStateInformation (state);
+    return state;
+}
+
+// Chords (a bend left where it ends), releases; every output sample of the
+// main output, the left channel first. An odd number of samples, so that at
+// the high rates the alternation of computed samples stops half-way.
+std::vector<float> playChords (juce::AudioPluginInstance& plugin, double rate, int blockSize, double seconds)
+{
+    using M = juce::MidiMessage;
+    std::vector<std::pair<double, M>> events;
+    for (int note : { 48, 55, 60, 64, 67 })
+        events.push_back ({ 0.0, M::noteOn (1, note, (juce::uint8) 110) });
+    events.push_back ({ 0.05, M::pitchWheel (1, 11000) });
+    for (int note : { 41, 53, 57, 62, 69, 72 })
+        events.push_back ({ 0.18, M::noteOn (1, note, (juce::uint8) 90) });
+    for (int note : { 48, 55, 60, 64, 67, 41, 53 })
+        events.push_back ({ 0.30, M::noteOff (1, note) });
+
+    const int channels = juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
+    const int total = (int) std::lround (rate * seconds) | 1;
+    std::vector<float> out ((size_t) (2 * total));
+    juce::AudioBuffer<float> buffer (channels, blockSize);
+    juce::MidiBuffer midi;
+    for (int start = 0; start < total; start += blockSize)
+    {
+        const int n = juce::jmin (blockSize, total - start);
+        juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), channels, n);
+        view.clear();
+        midi.clear();
+        for (const auto& [at, message] : events)
+        {
+            const int sample = (int) std::lround (at * rate);
+            if (sample >= start && sample < start + n)
+                midi.addEvent (message, sample - start);
+        }
+        plugin.processBlock (view, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            std::copy_n (view.getReadPointer (ch), n, out.begin() + ch * total + start);
+    }
+    return out;
+}
+} // namespace
+
+TEST (HostedPlugin, AfterTheHostStopsItRendersWhatANewInstanceRenders)
+{
+    // The host's stop as the framework's VST3 hosting does it: reset
+    // (setProcessing off, deactivate, activate, setProcessing on), or
+    // releaseResources and prepareToPlay again. Before the fix the plates
+    // rang on what played before the stop, 18 dB below full scale.
+    const auto state = busyState();
+    ASSERT_GT (state.getSize(), 0u);
+
+    struct Case
+    {
+        double rate;
+        int blockSize;
+        bool deactivate;
+    };
+    const Case cases[] { { 44100.0, 512, false }, { 96000.0, 333, false }, { 48000.0, 100, true }, { 88200.0, 64, true } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.rate) + " Hz, blocks of " + juce::String (c.blockSize)
+                      + (c.deactivate ? ", deactivated and prepared again" : ", reset"));
+        auto played = loadPlugin (c.rate, c.blockSize);
+        ASSERT_NE (played, nullptr);
+        played->setStateInformation (state.getData(), (int) state.getSize());
+        played->prepareToPlay (c.rate, c.blockSize);
+        const auto before = playChords (*played, c.rate, c.blockSize, orvana::test::fullOrSanitized (0.8, 0.3));
+        ASSERT_GT (juce::FloatVectorOperations::findMaximum (before.data(), (int) before.size()), 0.05f);
+        if (c.deactivate)
+        {
+            played->releaseResources();
+            played->prepareToPlay (c.rate, c.blockSize);
+        }
+        else
+        {
+            played->reset();
+        }
+        const auto afterStop = playChords (*played, c.rate, c.blockSize, orvana::test::fullOrSanitized (0.5, 0.2));
+
+        auto fresh = loadPlugin (c.rate, c.blockSize);
+        ASSERT_NE (fresh, nullptr);
+        fresh->setStateInformation (state.getData(), (int) state.getSize());
+        fresh->prepareToPlay (c.rate, c.blockSize);
+        const auto reference = playChords (*fresh, c.rate, c.blockSize, orvana::test::fullOrSanitized (0.5, 0.2));
+
+        float loudest = 0.0f, largestDifference = 0.0f;
+        long long first = -1;
+        for (size_t i = 0; i < reference.size(); ++i)
+        {
+            loudest = juce::jmax (loudest, std::abs (reference[i]));
+            largestDifference = juce::jmax (largestDifference, std::abs (afterStop[i] - reference[i]));
+            if (first < 0 && afterStop[i] != reference[i])
+                first = (long long) i;
+        }
+        EXPECT_GT (loudest, 0.05f);
+        EXPECT_EQ (first, -1) << "largest difference " << juce::Decibels::gainToDecibels (largestDifference) << " dBFS";
+        played->releaseResources();
+        fresh->releaseResources();
+    }
 }

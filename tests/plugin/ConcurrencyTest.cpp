@@ -66,7 +66,7 @@ TEST (Concurrency, OutsideCallsWhileAudioRuns)
     int rounds = 0;
     while (std::chrono::steady_clock::now() < until)
     {
-        switch (rng() % 6)
+        switch (rng() % 7)
         {
             case 0:
             {
@@ -86,6 +86,7 @@ TEST (Concurrency, OutsideCallsWhileAudioRuns)
                 root.setProperty (StateIds::oscviewtype, (int) (rng() % 2), nullptr);
                 break;
             case 4: setParameter (p, ParameterIds::fmdepth, (float) (rng() % 100)); break;
+            case 5: p.reset(); break; // a host's stop
             default:
             {
                 volatile float sink = 0.0f;

@@ -33,4 +33,13 @@ struct OrvanaProcessorTestAccess
     static const orvana::FilterBank& filterBank (const P& p, int filter) { return p.filterBanks[(size_t) filter]; }
     static const orvana::Modulation& modulation (const P& p) { return p.modulation; }
     static bool driveInUse (const P& p) { return p.driveInUse; }
+
+    /** The random sequences that run on across a stop: the hop jitter of a
+        granular engine, the chaotic sample-and-hold of an LFO. */
+    static void setGranularJitterState (P& p, int bus, double state) { p.granularEngines[(size_t) bus].setJitterStateForTest (state); }
+    static void setLfoMap (P& p, int lfo, double mapState, float heldValue)
+    {
+        p.modulation.lfos[(size_t) lfo].mapState = mapState;
+        p.modulation.lfos[(size_t) lfo].heldValue = heldValue;
+    }
 };

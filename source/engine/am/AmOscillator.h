@@ -257,6 +257,16 @@ struct AmStage
         reset();
     }
 
+    // As constructed, with the engine's sample period kept: initial phases
+    // 0, shape, phase offsets, depth and gain at their first values, level 0.
+    // Nothing of what played before stays.
+    void restart() noexcept
+    {
+        const float period = oscillators[0].samplePeriod;
+        *this = AmStage {};
+        prepare (period);
+    }
+
     // Phases back to their initial phase, level 0, nothing rendered ahead.
     void reset() noexcept
     {

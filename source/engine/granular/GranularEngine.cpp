@@ -226,6 +226,19 @@ void GranularEngine::reset() noexcept
     rephase();
 }
 
+void GranularEngine::restart() noexcept
+{
+    grainSize = initialGrainSize;
+    pitchRatio = 1.0f;
+    rate = initialRate;
+    windowType = 1;
+    builtWindowType = 0;
+    builtWindowLength = 0;
+    updateGrainLength();
+    baseHop = hop = hopForRate (rate);
+    reset();
+}
+
 void GranularEngine::setPitchRatio (float ratio) noexcept
 {
     if (! isNan (ratio))

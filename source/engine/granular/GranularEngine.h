@@ -126,6 +126,11 @@ public:
     /** Clears the rings, the grain buffers and the limiter, then rephases. */
     void reset() noexcept;
 
+    /** As constructed and prepared at the present rate: size, pitch, rate and
+        window at their first values, the grain length and hop for them,
+        then reset. The jitter runs on: its sequence is not rewound. */
+    void restart() noexcept;
+
     /** Lines up the next grain: it starts grainLength samples from now when the
         grain is shorter than the hop, otherwise hop samples from now. */
     void rephase() noexcept
@@ -186,6 +191,8 @@ public:
     /** Samples since the last grain start: 0 right after the sample that started one. */
     std::int32_t getCountdown() const noexcept { return countdown; }
     double getJitterState() const noexcept { return jitterState; }
+    /** Tests only: the jitter's logistic-map state. */
+    void setJitterStateForTest (double state) noexcept { jitterState = state; }
     /** The window the last grain was shaped with (grainLength entries once a grain
         has started since the last size or type change). */
     const float* getWindow() const noexcept { return window.get(); }
@@ -206,9 +213,10 @@ private:
     std::unique_ptr<float[]> grainSource;    // maxStretchLength: input stretch of the grain being built
     std::unique_ptr<float[]> grain;          // maxGrainLength: the grain after resampling
     std::unique_ptr<float[]> feedbackSource; // maxStretchLength: feedback stretch of the grain being built
-    float grainSize = 0.1f;     // seconds
+    static constexpr float initialGrainSize = 0.1f, initialRate = 0.5f;
+    float grainSize = initialGrainSize; // seconds
     float pitchRatio = 1.0f;
-    float rate = 0.5f;          // grains per second
+    float rate = initialRate;   // grains per second
     float sampleRate = 44100.0f;
     float windowSize = 0.001f;  // the grain size grainLength was derived from
     std::int32_t grainLength = 1000;

@@ -238,6 +238,13 @@ void PlateModel::reset() noexcept
     awake = false;
 }
 
+void PlateModel::restart() noexcept
+{
+    reset();
+    lastDecay = initialDecay;
+    recomputeCoefficients (false);
+}
+
 float PlateModel::processSample (float input) noexcept
 {
     float output = 0.0f;

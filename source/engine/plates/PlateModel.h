@@ -132,6 +132,10 @@ public:
         Coefficients stay. */
     void reset() noexcept;
 
+    /** As prepared anew: reset, with the coefficients of the first decay, so
+        that the next setDecay recomputes them whatever decay came before. */
+    void restart() noexcept;
+
     /** Tests only: every bank in the delta form and no group ever asleep, the
         plate as it ran before the plain form and sleeping groups. Clears the
         states. */
@@ -263,7 +267,10 @@ private:
     plates::DecayTable decayTable {};
     double samplePeriod = 1.0 / 44100.0;
     float inputGain = 1.0f;
-    float lastDecay = 0.1f;
+    /** The decay of a new plate: below every decay the controls give, so the
+        first setDecay always recomputes. */
+    static constexpr float initialDecay = 0.1f;
+    float lastDecay = initialDecay;
     std::int32_t plateType = 1;
     std::int32_t phaseCounter = 0;
     std::int32_t quietCount = 0;

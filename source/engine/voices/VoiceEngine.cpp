@@ -50,7 +50,13 @@ void VoiceEngine::prepare (bool family44) noexcept
 void VoiceEngine::clear() noexcept
 {
     for (auto& v : voices)
+    {
         v.retire();
+        // A retiring voice keeps its oscillators' shapes for its next note;
+        // a cleared engine starts them from 0.
+        for (auto& osc : v.oscillators)
+            osc.shape = 0.0f;
+    }
 
     noteTable.fill (-1);
     lastStartedVoice = 0;

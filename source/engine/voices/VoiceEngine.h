@@ -105,7 +105,9 @@ public:
     // table emptied.
     void prepare (bool family44) noexcept;
 
-    // Every voice silent at once, note table emptied, last started voice 0.
+    // Every voice silent at once, note table emptied, last started voice 0,
+    // and nothing of the notes played kept: the oscillators' shapes start
+    // again from 0 and glide to their targets, as in a new engine.
     void clear() noexcept;
 
     //==========================================================================

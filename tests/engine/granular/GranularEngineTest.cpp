@@ -622,3 +622,52 @@ TEST (GranularEngine, MovedEngineCarriesOnUnchanged)
         ASSERT_EQ (moved.processSample (input (t), s.feedback, s.hopRandom, s.reverse),
                    a->processSample (input (t), s.feedback, s.hopRandom, s.reverse)) << t;
 }
+
+TEST (GranularEngine, RestartIsANewEngineWithTheJitterRunningOn)
+{
+    // Played with jittered hops, feedback and other settings, then
+    // restarted: settings, hop, rings and countdown are a new prepared
+    // engine's; only the jitter's sequence goes on from where it stands.
+    Settings s;
+    s.sizeMs = 37.0f;
+    s.ratio = 1.7f;
+    s.rate = 31.0f;
+    s.window = 6;
+    s.feedback = 80.0f;
+    s.hopRandom = 90.0f;
+    for (const bool family44 : { true, false })
+    {
+        s.family44 = family44;
+        auto played = makeEngine (s, 3);
+        render (*played, s, 30000, [] (std::int64_t t) { return 0.4f * (float) std::sin (0.013 * (double) t); });
+        const double jitter = played->getJitterState();
+        played->restart();
+        EXPECT_EQ (played->getJitterState(), jitter);
+
+        GranularEngine fresh;
+        fresh.prepare (family44, 3);
+        fresh.setJitterStateForTest (jitter);
+        EXPECT_EQ (played->getGrainLength(), fresh.getGrainLength());
+        EXPECT_EQ (played->getHop(), fresh.getHop());
+        EXPECT_EQ (played->getBaseHop(), fresh.getBaseHop());
+        EXPECT_EQ (played->getCountdown(), fresh.getCountdown());
+        EXPECT_EQ (played->getRate(), fresh.getRate());
+        EXPECT_EQ (played->getPitchRatio(), fresh.getPitchRatio());
+        EXPECT_EQ (played->getGrainSize(), fresh.getGrainSize());
+        EXPECT_EQ (played->getWindowType(), fresh.getWindowType());
+
+        // The same settings and input from here on: the same output, bit for bit.
+        for (auto* e : { played.get(), &fresh })
+        {
+            e->setGrainSize (s.sizeMs);
+            e->setPitchRatio (s.ratio);
+            e->setRate (s.rate);
+            e->setWindowType (s.window);
+        }
+        const auto input = [] (std::int64_t t) { return 0.3f * (float) std::sin (0.007 * (double) t); };
+        const auto a = render (*played, s, 20000, input);
+        const auto b = render (fresh, s, 20000, input);
+        EXPECT_EQ (a.grainStarts, b.grainStarts);
+        EXPECT_EQ (a.out, b.out);
+    }
+}

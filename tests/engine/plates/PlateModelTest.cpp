@@ -223,6 +223,30 @@ TEST (PlateDecay, SmallMovesAreIgnored)
     EXPECT_EQ (plate->getLastDecay(), 3.2f);
 }
 
+// A restart (a host's stop) forgets the decay the coefficients were last
+// computed for, so that the next decay is taken exactly, as by a new plate,
+// even one within the hysteresis of the last.
+TEST (PlateDecay, RestartTakesTheNextDecayAsANewPlateDoes)
+{
+    for (const bool rate44 : { true, false })
+    {
+        const double rate = rate44 ? 44100.0 : 48000.0;
+        auto played = std::make_unique<PlateModel>();
+        played->prepare (rate44, 2);
+        played->setDecay (3.0f);
+        orvana::test::impulseResponse (*played, rate, 0.2);
+        played->restart();
+        EXPECT_FALSE (played->isAwake());
+        played->setDecay (3.05f);
+        EXPECT_EQ (played->getLastDecay(), 3.05f);
+
+        auto fresh = std::make_unique<PlateModel>();
+        fresh->prepare (rate44, 2);
+        fresh->setDecay (3.05f);
+        EXPECT_EQ (orvana::test::impulseResponse (*played, rate, 0.3), orvana::test::impulseResponse (*fresh, rate, 0.3));
+    }
+}
+
 // The per-plate decay from the plate's own control and the master decay.
 TEST (PlateDecay, ControlCombinesPlateAndMasterDecay)
 {
