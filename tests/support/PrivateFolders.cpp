@@ -4,6 +4,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -47,6 +48,7 @@ struct Made
     fs::path root;
     std::vector<std::string> mounts;
     bool factoryPrivate = false;
+    std::string whyNotPrivate;
     pid_t owner = ::getpid();
 
     ~Made()
@@ -114,6 +116,53 @@ std::string hideVendorFolder (const fs::path& root)
     made().mounts.push_back (vendorFolder);
     return {};
 }
+
+// Whether the namespace and the empty folder can be made, tried first in a
+// child process: a system may let a process into a user namespace and then
+// refuse to map its user or to let it mount there, and a namespace once
+// entered cannot be left. Returns why not, or an empty string.
+std::string tryInAChild (const fs::path& root)
+{
+    int channel[2];
+    if (::pipe2 (channel, O_CLOEXEC) != 0)
+        return failure ("a pipe to a trial process");
+    const pid_t child = ::fork();
+    if (child < 0)
+    {
+        const auto problem = failure ("starting a trial process");
+        ::close (channel[0]);
+        ::close (channel[1]);
+        return problem;
+    }
+    if (child == 0)
+    {
+        ::close (channel[0]);
+        auto problem = enterPrivateMountNamespace();
+        if (problem.empty())
+            problem = hideVendorFolder (root);
+        const bool written = ::write (channel[1], problem.data(), problem.size()) == (ssize_t) problem.size();
+        ::_exit (problem.empty() && written ? 0 : 1);
+    }
+    ::close (channel[1]);
+    std::string problem;
+    char buffer[256];
+    for (;;)
+    {
+        const auto n = ::read (channel[0], buffer, sizeof buffer);
+        if (n > 0)
+            problem.append (buffer, (size_t) n);
+        else if (n == 0 || errno != EINTR)
+            break;
+    }
+    ::close (channel[0]);
+    int status = 0;
+    while (::waitpid (child, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+    if (problem.empty() && ! (WIFEXITED (status) && WEXITSTATUS (status) == 0))
+        problem = "the trial process ended without an answer";
+    return problem;
+}
 } // namespace
 
 std::string usePrivateFolders()
@@ -133,17 +182,41 @@ std::string usePrivateFolders()
     ::setenv ("HOME", home.c_str(), 1);
     ::setenv ("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
 
-    auto problem = enterPrivateMountNamespace();
+    // Then the factory folder, where the system lets this process have a
+    // mount namespace of its own; where it does not, the factory folder stays
+    // the machine's and the tests that would depend on it skip.
+    auto problem = tryInAChild (m.root);
+    if (problem.empty())
+        problem = enterPrivateMountNamespace();
     if (problem.empty())
         problem = hideVendorFolder (m.root);
     m.factoryPrivate = problem.empty();
-    if (problem.empty() || ! fs::exists (factoryPresetFolder, error))
-        return {}; // without a namespace the machine's missing factory folder is what the tests need
-    return problem + " (the factory presets installed in " + factoryPresetFolder + " cannot be hidden)";
+    m.whyNotPrivate = problem;
+    return {};
 }
 
 bool factoryFolderIsPrivate()
 {
     return made().factoryPrivate;
+}
+
+std::string whyTheFactoryFolderIsNotPrivate()
+{
+    const auto& m = made();
+    if (m.factoryPrivate)
+        return {};
+    return std::string ("the factory folder ") + factoryPresetFolder + " is this machine's: no private mount namespace ("
+           + (m.whyNotPrivate.empty() ? std::string ("not asked for") : m.whyNotPrivate) + ")";
+}
+
+std::string whyTheFactoryFolderIsNotAbsent()
+{
+    if (made().factoryPrivate)
+        return {};
+    std::error_code error;
+    if (! fs::exists (factoryPresetFolder, error) && ! error)
+        return {};
+    return whyTheFactoryFolderIsNotPrivate()
+           + (error ? ", and cannot be looked at: " + error.message() : std::string (", where factory presets are installed"));
 }
 } // namespace orvana::test
