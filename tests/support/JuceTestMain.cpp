@@ -48,7 +48,7 @@ int main (int argc, char** argv)
     ::testing::InitGoogleTest (&argc, argv);
     if (! problem.empty())
         ::testing::AddGlobalTestEnvironment (new MachineFolders (std::move (problem)));
-    else if (const auto why = orvana::test::whyTheFactoryFolderIsNotAbsent(); ! why.empty())
+    else if (const auto why = orvana::test::whyTheFactoryFolderIsNotAbsent(); ! why.empty() && ! GTEST_FLAG_GET (list_tests))
         std::fprintf (stderr, "Tests that lay out the factory folder or need it absent skip: %s\n", why.c_str());
 #if ORVANA_USE_FAKE_TUNING
     // Every processor of this process talks to the stand-in tuning library.

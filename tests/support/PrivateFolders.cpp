@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -25,9 +26,14 @@ namespace fs = std::filesystem;
 constexpr const char* vendorFolder = "/usr/share/Quellmark";
 constexpr const char* sharedDataFolder = "/usr/share";
 
-std::string failure (const std::string& what)
+// What failed, with the system's reason (texts are appended, not added up:
+// GCC 12 warns falsely about sums of strings).
+std::string failure (std::string_view what, std::string_view folder = {})
 {
-    return what + ": " + std::strerror (errno);
+    const int code = errno;
+    std::string text;
+    text.append (what).append (folder).append (": ").append (std::strerror (code));
+    return text;
 }
 
 bool writeSmallFile (const char* path, const std::string& text)
@@ -46,7 +52,7 @@ bool writeSmallFile (const char* path, const std::string& text)
 struct Made
 {
     fs::path root;
-    std::vector<std::string> mounts;
+    std::vector<const char*> mounts; // of the folders named above, in the order mounted over
     bool factoryPrivate = false;
     std::string whyNotPrivate;
     pid_t owner = ::getpid();
@@ -56,7 +62,7 @@ struct Made
         if (::getpid() != owner)
             return; // a child that left without starting another program
         for (auto m = mounts.rbegin(); m != mounts.rend(); ++m)
-            ::umount2 (m->c_str(), MNT_DETACH);
+            ::umount2 (*m, MNT_DETACH);
         if (! root.empty())
         {
             std::error_code ignored;
@@ -108,11 +114,11 @@ std::string hideVendorFolder (const fs::path& root)
             return "making " + layer.string() + ": " + error.message();
         const auto options = "lowerdir=" + layer.string() + ":" + sharedDataFolder;
         if (::mount ("overlay", sharedDataFolder, "overlay", MS_RDONLY, options.c_str()) != 0)
-            return failure (std::string ("overlay over ") + sharedDataFolder);
+            return failure ("overlay over ", sharedDataFolder);
         made().mounts.push_back (sharedDataFolder);
     }
     if (::mount ("tmpfs", vendorFolder, "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755") != 0)
-        return failure (std::string ("empty folder over ") + vendorFolder);
+        return failure ("empty folder over ", vendorFolder);
     made().mounts.push_back (vendorFolder);
     return {};
 }
@@ -205,8 +211,11 @@ std::string whyTheFactoryFolderIsNotPrivate()
     const auto& m = made();
     if (m.factoryPrivate)
         return {};
-    return std::string ("the factory folder ") + factoryPresetFolder + " is this machine's: no private mount namespace ("
-           + (m.whyNotPrivate.empty() ? std::string ("not asked for") : m.whyNotPrivate) + ")";
+    std::string why;
+    why.append ("the factory folder ").append (factoryPresetFolder);
+    why.append (" is this machine's: no private mount namespace (");
+    why.append (m.whyNotPrivate.empty() ? "not asked for" : m.whyNotPrivate).append (")");
+    return why;
 }
 
 std::string whyTheFactoryFolderIsNotAbsent()
@@ -216,7 +225,11 @@ std::string whyTheFactoryFolderIsNotAbsent()
     std::error_code error;
     if (! fs::exists (factoryPresetFolder, error) && ! error)
         return {};
-    return whyTheFactoryFolderIsNotPrivate()
-           + (error ? ", and cannot be looked at: " + error.message() : std::string (", where factory presets are installed"));
+    auto why = whyTheFactoryFolderIsNotPrivate();
+    if (error)
+        why.append (", and cannot be looked at: ").append (error.message());
+    else
+        why.append (", where factory presets are installed");
+    return why;
 }
 } // namespace orvana::test
