@@ -418,7 +418,9 @@ private:
 /** The factory set of the source tree in the factory folder, for the life of
     the object, as scripts/build.sh installs it. The folder is the test
     process's own (support/PrivateFolders.h): absent unless a test lays it
-    out. */
+    out. Where the system refuses the process a mount namespace it is the
+    machine's and nothing is written (count stays 0): a test that lays it out
+    skips first (ORVANA_SKIP_UNLESS_OWN_FACTORY_FOLDER). */
 class InstalledFactoryPresets
 {
 public:

@@ -100,18 +100,37 @@ void expectLowerRowCovered (const Shot& s, bool covered)
 }
 
 // The browser covers the plates picture with its pale panel and its lists;
-// the category list's first row ("All") is selected.
+// one row of the category list is selected: the first ("All") while the
+// factory folder is absent. Where it is the machine's (no private mount
+// namespace), the browser opens on a category of what is installed there.
 const Rect platesArea { 350, 150, 480, 150 };
+
+juce::Colour categoryRowColour (const Shot& s, int row)
+{
+    const float y = (float) (view::presetsTable.y + layout::presetsTable::categoryList.y)
+                    + (float) layout::presetsTable::rowHeight * ((float) row + 0.5f);
+    return s.at (400.0f, y);
+}
+
+bool categoryRowSelected (const Shot& s, int row) { return isNear (categoryRowColour (s, row), 0xff626970, 12); }
 
 void expectBrowser (const Shot& s, bool shown)
 {
     if (shown)
     {
         EXPECT_TRUE (browserShown (s));
-        EXPECT_TRUE (isNear (s.at (400.0f, 95.0f), 0xff626970, 12)) << s.at (400.0f, 95.0f).toDisplayString (true);
+        if (whyTheFactoryFolderIsNotAbsent().empty())
+            EXPECT_TRUE (categoryRowSelected (s, 0)) << categoryRowColour (s, 0).toDisplayString (true);
+        else
+        {
+            int selected = 0;
+            for (int row = 0; row < layout::presetsTable::categoryList.height / layout::presetsTable::rowHeight; ++row)
+                selected += categoryRowSelected (s, row) ? 1 : 0;
+            EXPECT_EQ (selected, 1);
+        }
     }
     else
-        EXPECT_FALSE (isNear (s.at (400.0f, 95.0f), 0xff626970, 12));
+        EXPECT_FALSE (categoryRowSelected (s, 0));
 }
 
 // The save and delete overlay: a veil over the whole window, a dark panel;
@@ -321,8 +340,7 @@ TEST (HostedWindow, TheSmallestAndLargestWindowKeepTheLayout)
 // the row below "All"; without it (the other tests) on "All".
 TEST (HostedWindow, AFreshInstanceBrowsesTheInstalledOverview)
 {
-    if (! factoryFolderIsPrivate())
-        GTEST_SKIP() << "the factory folder is this machine's";
+    ORVANA_SKIP_UNLESS_OWN_FACTORY_FOLDER();
     TemporaryHome home;
     const InstalledFactoryPresets factory;
     ASSERT_GT (factory.count, 0);

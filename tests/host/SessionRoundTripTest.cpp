@@ -43,6 +43,9 @@ Rect on (Rect page, Rect control) { return Window::inView (control, page); }
 
 TEST (SessionRoundTrip, AFactoryPresetEditedInTheWindowComesBackWhole)
 {
+    // The preset is picked by its row: a factory folder of the machine's
+    // would list its own presets first.
+    ORVANA_SKIP_UNLESS_NO_FACTORY_FOLDER();
     TemporaryHome home;
     ASSERT_GT (home.copyFactoryPresets(), 0);
 

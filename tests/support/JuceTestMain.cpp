@@ -8,6 +8,7 @@
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -28,12 +29,12 @@ private:
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
 };
 
-// Fails the run when the process reads the machine's folders.
+// Fails the run when the process has no home of its own.
 class MachineFolders final : public ::testing::Environment
 {
 public:
     explicit MachineFolders (std::string why) : problem (std::move (why)) {}
-    void SetUp() override { GTEST_FAIL() << "The tests would read this machine's folders: " << problem; }
+    void SetUp() override { GTEST_FAIL() << "The tests would use this machine's home: " << problem; }
 
 private:
     std::string problem;
@@ -47,6 +48,8 @@ int main (int argc, char** argv)
     ::testing::InitGoogleTest (&argc, argv);
     if (! problem.empty())
         ::testing::AddGlobalTestEnvironment (new MachineFolders (std::move (problem)));
+    else if (const auto why = orvana::test::whyTheFactoryFolderIsNotAbsent(); ! why.empty() && ! GTEST_FLAG_GET (list_tests))
+        std::fprintf (stderr, "Tests that lay out the factory folder or need it absent skip: %s\n", why.c_str());
 #if ORVANA_USE_FAKE_TUNING
     // Every processor of this process talks to the stand-in tuning library.
     if (! orvana::TuningLibrary::useLibraryForTesting (ORVANA_FAKE_MTS_PATH))

@@ -4,6 +4,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -24,9 +26,14 @@ namespace fs = std::filesystem;
 constexpr const char* vendorFolder = "/usr/share/Quellmark";
 constexpr const char* sharedDataFolder = "/usr/share";
 
-std::string failure (const std::string& what)
+// What failed, with the system's reason (texts are appended, not added up:
+// GCC 12 warns falsely about sums of strings).
+std::string failure (std::string_view what, std::string_view folder = {})
 {
-    return what + ": " + std::strerror (errno);
+    const int code = errno;
+    std::string text;
+    text.append (what).append (folder).append (": ").append (std::strerror (code));
+    return text;
 }
 
 bool writeSmallFile (const char* path, const std::string& text)
@@ -45,8 +52,9 @@ bool writeSmallFile (const char* path, const std::string& text)
 struct Made
 {
     fs::path root;
-    std::vector<std::string> mounts;
+    std::vector<const char*> mounts; // of the folders named above, in the order mounted over
     bool factoryPrivate = false;
+    std::string whyNotPrivate;
     pid_t owner = ::getpid();
 
     ~Made()
@@ -54,7 +62,7 @@ struct Made
         if (::getpid() != owner)
             return; // a child that left without starting another program
         for (auto m = mounts.rbegin(); m != mounts.rend(); ++m)
-            ::umount2 (m->c_str(), MNT_DETACH);
+            ::umount2 (*m, MNT_DETACH);
         if (! root.empty())
         {
             std::error_code ignored;
@@ -106,13 +114,60 @@ std::string hideVendorFolder (const fs::path& root)
             return "making " + layer.string() + ": " + error.message();
         const auto options = "lowerdir=" + layer.string() + ":" + sharedDataFolder;
         if (::mount ("overlay", sharedDataFolder, "overlay", MS_RDONLY, options.c_str()) != 0)
-            return failure (std::string ("overlay over ") + sharedDataFolder);
+            return failure ("overlay over ", sharedDataFolder);
         made().mounts.push_back (sharedDataFolder);
     }
     if (::mount ("tmpfs", vendorFolder, "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755") != 0)
-        return failure (std::string ("empty folder over ") + vendorFolder);
+        return failure ("empty folder over ", vendorFolder);
     made().mounts.push_back (vendorFolder);
     return {};
+}
+
+// Whether the namespace and the empty folder can be made, tried first in a
+// child process: a system may let a process into a user namespace and then
+// refuse to map its user or to let it mount there, and a namespace once
+// entered cannot be left. Returns why not, or an empty string.
+std::string tryInAChild (const fs::path& root)
+{
+    int channel[2];
+    if (::pipe2 (channel, O_CLOEXEC) != 0)
+        return failure ("a pipe to a trial process");
+    const pid_t child = ::fork();
+    if (child < 0)
+    {
+        const auto problem = failure ("starting a trial process");
+        ::close (channel[0]);
+        ::close (channel[1]);
+        return problem;
+    }
+    if (child == 0)
+    {
+        ::close (channel[0]);
+        auto problem = enterPrivateMountNamespace();
+        if (problem.empty())
+            problem = hideVendorFolder (root);
+        const bool written = ::write (channel[1], problem.data(), problem.size()) == (ssize_t) problem.size();
+        ::_exit (problem.empty() && written ? 0 : 1);
+    }
+    ::close (channel[1]);
+    std::string problem;
+    char buffer[256];
+    for (;;)
+    {
+        const auto n = ::read (channel[0], buffer, sizeof buffer);
+        if (n > 0)
+            problem.append (buffer, (size_t) n);
+        else if (n == 0 || errno != EINTR)
+            break;
+    }
+    ::close (channel[0]);
+    int status = 0;
+    while (::waitpid (child, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+    if (problem.empty() && ! (WIFEXITED (status) && WEXITSTATUS (status) == 0))
+        problem = "the trial process ended without an answer";
+    return problem;
 }
 } // namespace
 
@@ -133,17 +188,48 @@ std::string usePrivateFolders()
     ::setenv ("HOME", home.c_str(), 1);
     ::setenv ("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
 
-    auto problem = enterPrivateMountNamespace();
+    // Then the factory folder, where the system lets this process have a
+    // mount namespace of its own; where it does not, the factory folder stays
+    // the machine's and the tests that would depend on it skip.
+    auto problem = tryInAChild (m.root);
+    if (problem.empty())
+        problem = enterPrivateMountNamespace();
     if (problem.empty())
         problem = hideVendorFolder (m.root);
     m.factoryPrivate = problem.empty();
-    if (problem.empty() || ! fs::exists (factoryPresetFolder, error))
-        return {}; // without a namespace the machine's missing factory folder is what the tests need
-    return problem + " (the factory presets installed in " + factoryPresetFolder + " cannot be hidden)";
+    m.whyNotPrivate = problem;
+    return {};
 }
 
 bool factoryFolderIsPrivate()
 {
     return made().factoryPrivate;
+}
+
+std::string whyTheFactoryFolderIsNotPrivate()
+{
+    const auto& m = made();
+    if (m.factoryPrivate)
+        return {};
+    std::string why;
+    why.append ("the factory folder ").append (factoryPresetFolder);
+    why.append (" is this machine's: no private mount namespace (");
+    why.append (m.whyNotPrivate.empty() ? "not asked for" : m.whyNotPrivate).append (")");
+    return why;
+}
+
+std::string whyTheFactoryFolderIsNotAbsent()
+{
+    if (made().factoryPrivate)
+        return {};
+    std::error_code error;
+    if (! fs::exists (factoryPresetFolder, error) && ! error)
+        return {};
+    auto why = whyTheFactoryFolderIsNotPrivate();
+    if (error)
+        why.append (", and cannot be looked at: ").append (error.message());
+    else
+        why.append (", where factory presets are installed");
+    return why;
 }
 } // namespace orvana::test
