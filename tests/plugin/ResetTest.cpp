@@ -385,7 +385,9 @@ TEST (HostStop, AResetWhileAudioRunsActsBetweenTwoBlocks)
     // at once); either way the next block starts from it.
     p.reset();
     if (juce::Time::getMillisecondCounter() - blockEnded < 40)
+    {
         EXPECT_TRUE (p.getVoiceEngine().isAnyVoiceActive());
+    }
     midi.clear();
     buffer.clear();
     p.processBlock (buffer, midi);
