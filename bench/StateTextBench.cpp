@@ -18,13 +18,13 @@ namespace
 const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <APVTSOrvanapluginin";
 const std::string tail = "</APVTSOrvanapluginin>";
 
-// The piece repeated to fill about `bytes`.
-std::string repeated (const std::string& piece, std::size_t bytes)
+// The fragment repeated to fill about `bytes`.
+std::string repeated (const std::string& fragment, std::size_t bytes)
 {
     std::string s;
-    s.reserve (bytes + piece.size());
-    while (s.size() + piece.size() <= bytes)
-        s += piece;
+    s.reserve (bytes + fragment.size());
+    while (s.size() + fragment.size() <= bytes)
+        s += fragment;
     return s;
 }
 
@@ -76,11 +76,11 @@ std::string manyElements (std::size_t nameBytes)
     return s + tail;
 }
 
-// As many of the piece as allowed, then plain text up to the size limit.
-std::string contentOf (const std::string& piece, int count)
+// As many of the fragment as allowed, then plain text up to the size limit.
+std::string contentOf (const std::string& fragment, int count)
 {
-    const auto pieces = repeated (piece, piece.size() * (std::size_t) count);
-    return stateWithContent (pieces + std::string (room - pieces.size(), 'c'));
+    const auto fragments = repeated (fragment, fragment.size() * (std::size_t) count);
+    return stateWithContent (fragments + std::string (room - fragments.size(), 'c'));
 }
 
 void checkAndParse (benchmark::State& state, const std::string& text)

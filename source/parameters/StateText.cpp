@@ -11,7 +11,14 @@ namespace orvana
 {
 namespace
 {
-// The framework's parser, working on UTF-8 bytes, counts these as blanks.
+// The blanks every locale counts. The framework's parser decodes each
+// character and asks the C library (iswspace), by the locale the host runs
+// under: a UTF-8 locale adds characters beyond ASCII (glibc: U+1680, U+2000 to
+// U+2006, U+2008 to U+200A, U+2028, U+2029, U+205F, U+3000), another C library
+// may add others. The walk takes none of those as blank: where the parser
+// would skip one (in the prolog, inside a tag) the walk meets a character that
+// cannot stand there and refuses the text; between elements it reads one as
+// text, as the parser does when text follows, and no element changes.
 bool isBlank (char c) { return c == ' ' || (c >= 9 && c <= 13); }
 
 // ASCII characters the framework's parser takes in tag and attribute names.

@@ -25,17 +25,8 @@ std::vector<float> ourParameterValues (juce::AudioPluginInstance& plugin)
     return values;
 }
 
-// Pixels that differ by more than a shade of rounding.
-int differingPixels (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return a.getWidth() * a.getHeight();
-    int n = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            n += isNear (a.getPixelAt (x, y), b.getPixelAt (x, y).getARGB(), 2) ? 0 : 1;
-    return n;
-}
+// A pixel's channels may differ by a shade of rounding.
+constexpr int roundingShade = 2;
 
 // The design rectangle of a view child's control.
 Rect on (Rect page, Rect control) { return Window::inView (control, page); }
@@ -125,7 +116,7 @@ TEST (SessionRoundTrip, AFactoryPresetEditedInTheWindowComesBackWhole)
         const auto r = presetBarPart (layout::presetsControl::presetName);
         const auto name = (juce::Rectangle<float> ((float) r.x, (float) r.y, (float) r.width, (float) r.height) * s.scale)
                               .toNearestIntEdges();
-        EXPECT_EQ (differingPixels (s.image.getClippedImage (name), sourceWindow.getClippedImage (name)), 0);
+        EXPECT_EQ (differingPixels (s.image.getClippedImage (name), sourceWindow.getClippedImage (name), roundingShade), 0);
     }
 
     // Opened again, the window shows what the saved one showed, all but the
@@ -134,5 +125,5 @@ TEST (SessionRoundTrip, AFactoryPresetEditedInTheWindowComesBackWhole)
     ASSERT_NE (again.editor, nullptr);
     pumpMessages (400);
     const auto reopened = again.keep ("gate-session-reopened").image;
-    EXPECT_LT (differingPixels (reopened, sourceWindow), reopened.getWidth() * reopened.getHeight() / 1000);
+    EXPECT_LT (differingPixels (reopened, sourceWindow, roundingShade), reopened.getWidth() * reopened.getHeight() / 1000);
 }

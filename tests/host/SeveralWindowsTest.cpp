@@ -61,18 +61,6 @@ juce::Image stageOnScreen (const Window& w)
             .toNearestIntEdges());
 }
 
-/** How many pixels of two pictures of one size differ. */
-int differingPixels (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return a.getWidth() * a.getHeight();
-    int n = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            n += isNear (a.getPixelAt (x, y), b.getPixelAt (x, y).getARGB(), 8) ? 0 : 1;
-    return n;
-}
-
 // A sound-stage handle (19 x 35 design pixels, an outline and a glyph on the
 // dark stage) moved from its place to the middle: both places change, about
 // 380 pixels at the window's design size.
@@ -96,7 +84,7 @@ void expectTheTimerPaints (Track& track, const juce::String& what)
     const auto before = stageOnScreen (w);
 
     int differing = 0;
-    const auto differs = [&] { return differing = differingPixels (stageOnScreen (w), before); };
+    const auto differs = [&] { return differing = differingPixels (stageOnScreen (w), before, 8); };
 
     pan->setValue (0.5f); // the middle of the stage, where no handle stands
     const bool moved = pumpUntil ([&] { return differs() > handleMoved; }, 3000);

@@ -66,6 +66,19 @@ inline bool isNear (juce::Colour c, juce::uint32 argb, int tolerance)
            && std::abs ((int) c.getBlue() - (int) e.getBlue()) <= tolerance;
 }
 
+/** How many pixels of two pictures of one size differ by more than the
+    tolerance in a channel; all of them when the sizes differ. */
+inline int differingPixels (const juce::Image& a, const juce::Image& b, int tolerance)
+{
+    if (a.getBounds() != b.getBounds())
+        return a.getWidth() * a.getHeight();
+    int n = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            n += isNear (a.getPixelAt (x, y), b.getPixelAt (x, y).getARGB(), tolerance) ? 0 : 1;
+    return n;
+}
+
 /** The open window, driven through the X server. */
 struct Window : OpenEditor
 {

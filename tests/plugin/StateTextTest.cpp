@@ -9,6 +9,7 @@
 #include "support/ProcessorHarness.h"
 #include "support/Sanitized.h"
 
+#include <locale.h>
 #include <random>
 
 TEST (StateText, ShapeCheckLetsStatesThroughAndStopsWhatTheParserTakesBadly)
@@ -37,14 +38,14 @@ TEST (StateText, ShapeCheckLetsStatesThroughAndStopsWhatTheParserTakesBadly)
         return text;
     };
 
-    // A value of `bytes` bytes of UTF-8: `count` times the piece at its end,
-    // plain letters before (a piece of more than one byte stands for one
+    // A value of `bytes` bytes of UTF-8: `count` times the fragment at its end,
+    // plain letters before (a fragment of more than one byte stands for one
     // character of that many).
-    auto referenceCostValue = [] (int bytes, int count, const juce::String& piece)
+    auto referenceCostValue = [] (int bytes, int count, const juce::String& fragment)
     {
-        const auto pieceBytes = piece.startsWithChar ('&') ? 1 : (int) piece.getNumBytesAsUTF8();
-        return "<r a=\"" + juce::String::repeatedString ("p", bytes - count * pieceBytes)
-               + juce::String::repeatedString (piece, count) + "\"/>";
+        const auto fragmentBytes = fragment.startsWithChar ('&') ? 1 : (int) fragment.getNumBytesAsUTF8();
+        return "<r a=\"" + juce::String::repeatedString ("p", bytes - count * fragmentBytes)
+               + juce::String::repeatedString (fragment, count) + "\"/>";
     };
 
     struct Case { const char* what; juce::String text; orvana::XmlShape whole, startTag; };
@@ -304,7 +305,7 @@ const char* const markupCharacters = "<>/=\"'&;#!?-[]x \t\r\n";
 
 // One to four changes: bytes flipped, set, inserted, deleted; a markup
 // character spelled in an overlong form or one added so; characters that are
-// no UTF-8 scalar, markup pieces, a copied slice.
+// no UTF-8 scalar, markup fragments, a copied slice.
 std::string mutated (std::string s, std::mt19937& rng)
 {
     const int changes = 1 + (int) (rng() % 4);
@@ -332,10 +333,11 @@ std::string mutated (std::string s, std::mt19937& rng)
                 break;
             case 7:
             {
-                static const char* const pieces[] { "\xed\xa0\x80", "\xed\xbf\xbf", "\xf4\x90\x80\x80", "\xf5\x80\x80\x80",
-                                                    "\x80", "\xc0\x80", "\xc3", "<a>", "</a>", "<b/>", "&#233;", "&#x10FFFF;",
-                                                    "&amp;", "&lt;", "<![CDATA[x]]>", "<!--c-->", "\"", "'", " c=\"d\"" };
-                s.insert (at, pieces[rng() % std::size (pieces)]);
+                static const char* const fragments[] { "\xed\xa0\x80", "\xed\xbf\xbf", "\xf4\x90\x80\x80", "\xf5\x80\x80\x80",
+                                                       "\x80", "\xc0\x80", "\xc3", "<a>", "</a>", "<b/>", "&#233;", "&#x10FFFF;",
+                                                       "&amp;", "&lt;", "<![CDATA[x]]>", "<!--c-->", "\"", "'", " c=\"d\"",
+                                                       "\x1c", "\xe2\x80\x80", "\xe3\x80\x80" };
+                s.insert (at, fragments[rng() % std::size (fragments)]);
                 break;
             }
             default:
@@ -348,12 +350,44 @@ std::string mutated (std::string s, std::mt19937& rng)
     }
     return s;
 }
+
+// The parser asks the C library which characters are blank, by the calling
+// thread's locale: in the C locale only the six of ASCII, in a UTF-8 locale
+// (as a host may run under) also U+1680, U+2000 to U+2006, U+2008 to U+200A,
+// U+2028, U+2029, U+205F and U+3000. This thread's character classes from
+// such a locale while the object lives.
+class Utf8CharacterClasses
+{
+public:
+    Utf8CharacterClasses() : own (newlocale (LC_CTYPE_MASK, "C.UTF-8", (locale_t) nullptr))
+    {
+        if (own != (locale_t) nullptr)
+            before = uselocale (own);
+    }
+    ~Utf8CharacterClasses()
+    {
+        if (own != (locale_t) nullptr)
+        {
+            uselocale (before);
+            freelocale (own);
+        }
+    }
+    Utf8CharacterClasses (const Utf8CharacterClasses&) = delete;
+    Utf8CharacterClasses& operator= (const Utf8CharacterClasses&) = delete;
+
+    bool inUse() const noexcept { return own != (locale_t) nullptr; }
+
+private:
+    locale_t own;
+    locale_t before = (locale_t) nullptr;
+};
 } // namespace
 
 // For crafted forms and for random mutations of real states and preset files,
 // whenever the check lets a text through, the parsed tree has exactly the
 // depth, elements and attributes the check counted; text that is not strict
-// UTF-8 never gets through.
+// UTF-8 never gets through. Both in the C locale and with the blanks of a
+// UTF-8 locale, which the parser then skips where the check takes none.
 TEST (StateText, CheckAndParserAgreeOnEveryTextTheCheckTakes)
 {
     OrvanaAudioProcessor p;
@@ -398,18 +432,42 @@ TEST (StateText, CheckAndParserAgreeOnEveryTextTheCheckTakes)
             s.replace (i, 1, overlongForm ((unsigned char) small[i], bytes));
             run (s, "overlong");
         }
-        for (const char* piece : { "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xf7\xbf\xbf\xbf", "\x80", "\xc0\x80", "\xe2\x82" })
-            run (small.substr (0, i) + piece + small.substr (i), "not a scalar");
+        for (const char* fragment : { "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xf7\xbf\xbf\xbf", "\x80", "\xc0\x80", "\xe2\x82" })
+            run (small.substr (0, i) + fragment + small.substr (i), "not a scalar");
     }
     EXPECT_EQ (accepted, 3);
 
+    // Characters that one locale or system or another counts as blank, before
+    // each character of the small text: in a tag or the prolog the check
+    // takes none of them beyond ASCII, between elements they are text.
+    auto blanksEverywhere = [&]
+    {
+        for (size_t i = 0; i <= small.size(); ++i)
+            for (const char* blank : { " ", "\t", "\x0b", "\x1c", "\x1f", "\xc2\x85", "\xc2\xa0", "\xe1\x9a\x80",
+                                       "\xe2\x80\x80", "\xe2\x80\x8a", "\xe2\x80\xa8", "\xe3\x80\x80" })
+                if (! run (small.substr (0, i) + blank + small.substr (i), "blank"))
+                    return;
+    };
+    blanksEverywhere();
+    {
+        Utf8CharacterClasses utf8;
+        ASSERT_TRUE (utf8.inUse()) << "no C.UTF-8 locale";
+        ASSERT_TRUE (juce::CharacterFunctions::isWhitespace ((juce::juce_wchar) 0x3000));
+        blanksEverywhere();
+    }
+
     std::mt19937 rng (29);
     const int iterations = orvana::test::fullOrSanitized (20000, 1000);
-    for (int i = 0; i < iterations; ++i)
+    auto mutations = [&] (int from, int to)
     {
-        const auto& source = sources[(size_t) i % std::size (sources)];
-        if (! run (mutated (source, rng), "mutation"))
-            break;
+        for (int i = from; i < to; ++i)
+            if (! run (mutated (sources[(size_t) i % std::size (sources)], rng), "mutation"))
+                return;
+    };
+    mutations (0, iterations / 2);
+    {
+        Utf8CharacterClasses utf8;
+        mutations (iterations / 2, iterations);
     }
     // Both ways are walked often.
     EXPECT_GT (accepted, iterations / 10);
@@ -418,8 +476,13 @@ TEST (StateText, CheckAndParserAgreeOnEveryTextTheCheckTakes)
 
 // What the check takes, the framework's writer writes back into text the check
 // takes again with the same counts: a state read once stays readable through
-// every later save, also when its text spelled plainly what the writer spells
-// as references.
+// every later save, also when its values spelled plainly what the writer
+// spells as references. Text between tags is not counted so: there the check
+// counts only the references written, not the characters the writer would
+// spell as references, and an element written back with its text could hold
+// more. No save writes such text: a state becomes a ValueTree
+// (ValueTree::fromXml), which drops text between tags, and is written from
+// that tree. So the texts here have none.
 TEST (StateText, TextsTakenAreTakenAgainOnceWritten)
 {
     auto value = [] (const juce::String& v) { return "<APVTSOrvanapluginin presetname=\"" + v + "\"/>"; };

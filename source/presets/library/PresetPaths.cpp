@@ -76,6 +76,17 @@ bool travels (const juce::String& text, int maximumBytes)
         return false;
     return ! text.containsAnyOf ("<>\"|?*");
 }
+
+// The entry of that name directly inside a folder. getChildFile takes a name
+// that starts with '~' for a path of its own ("~" the home folder, "~root"
+// that user's home, looked up in the user database, "~x.qmpreset" resolved
+// against the working folder): the name is joined to the folder's path
+// instead, as it stands. Callers pass a name without separators that is
+// neither "." nor "..".
+juce::File childOf (const juce::File& folder, const juce::String& name)
+{
+    return juce::File (folder.getFullPathName() + juce::File::getSeparatorString() + name);
+}
 } // namespace
 
 bool isSafePresetName (const juce::String& name) { return travels (name, maximumNameBytes); }
@@ -133,7 +144,7 @@ juce::Array<juce::File> listFolder (const juce::File& folder, bool folders)
         const auto length = std::strlen (name);
         if (std::strcmp (name, ".") == 0 || std::strcmp (name, "..") == 0 || ! isStrictUtf8 (name, length))
             continue;
-        const auto file = folder.getChildFile (juce::String::fromUTF8 (name, (int) length));
+        const auto file = childOf (folder, juce::String::fromUTF8 (name, (int) length));
         // As the framework's listing: links are followed, and what cannot be
         // looked at counts as a file.
         struct stat info;
@@ -163,8 +174,8 @@ juce::File userPresetFile (const PresetFolders& folders, const juce::String& cat
 {
     if (folders.user == juce::File() || ! isSafeCategoryName (category) || ! isSafePresetName (name))
         return {};
-    const auto folder = folders.user.getChildFile (category);
-    const auto file = folder.getChildFile (name + presetFileExtension);
+    const auto folder = childOf (folders.user, category);
+    const auto file = childOf (folder, name + presetFileExtension);
     if (folder.getParentDirectory() != folders.user || file.getParentDirectory() != folder)
         return {};
     return file;

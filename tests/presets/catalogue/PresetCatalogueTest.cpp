@@ -412,3 +412,57 @@ TEST (PresetCatalogue, EntriesNamedInBytesThatAreNotStrictUtf8AreSkipped)
     EXPECT_EQ (catalogue.categoryList(), list ({ "All", "Fine", "Pack" }));
     EXPECT_EQ (catalogue.presetList (0, "All"), list ({ "Also Good", "Good" }));
 }
+
+// Names starting with '~' in a user folder: the framework's getChildFile took
+// "~" for the home folder, "~root" for that user's home (looked up in the user
+// database as the browser opened) and "~x.qmpreset" for a file of the working
+// folder, so the browser listed, loaded and deleted what lay there. They are
+// entries of the folder like any other.
+TEST (PresetCatalogue, NamesStartingWithATildeAreEntriesOfTheirFolder)
+{
+    TemporaryPresetFolders temp;
+    const auto& user = temp.folders.user;
+    const auto userPath = user.getFullPathName();
+    OrvanaAudioProcessor source;
+    const auto text = presets::presetFileText (*source.getValueTreeState().copyState().createXml());
+    const juce::File inside[] { juce::File (userPath + "/~/Home.qmpreset"), juce::File (userPath + "/~root/Root.qmpreset"),
+                                juce::File (userPath + "/Cat/~x.qmpreset"), juce::File (userPath + "/Cat/~.qmpreset") };
+    for (const auto& file : inside)
+        writeFile (file, text);
+
+    // A preset in this process's home, which a category "~" listed.
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto decoy = home.getChildFile ("Decoy.qmpreset");
+    ASSERT_FALSE (decoy.exists());
+    writeFile (decoy, text);
+    struct Remove { juce::File file; ~Remove() { file.deleteFile(); } } removeDecoy { decoy };
+
+    const auto catalogue = scanned (temp.folders);
+    EXPECT_EQ (catalogue.categoryList(), list ({ "All", "Cat", "~", "~root" }));
+    struct Case { const char* category; const char* name; int file; };
+    const Case cases[] { { "~", "Home", 0 }, { "~root", "Root", 1 }, { "Cat", "~x", 2 }, { "Cat", "~", 3 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.category) + "/" + c.name);
+        const auto row = rowOf (catalogue, c.category, CategoryKind::user);
+        ASSERT_GT (row, 0);
+        EXPECT_TRUE (catalogue.presetList (row, "All").contains (c.name));
+        const auto file = catalogue.presetFile (row, c.name);
+        EXPECT_EQ (file.getFullPathName(), inside[c.file].getFullPathName());
+        EXPECT_TRUE (file.isAChildOf (user));
+        OrvanaAudioProcessor p;
+        EXPECT_TRUE (presets::loadPreset (p, file, c.name));
+    }
+    for (int row = 1; row < catalogue.categoryList().size(); ++row)
+        EXPECT_FALSE (catalogue.presetList (row, "All").contains ("Decoy")) << row;
+
+    // Deleting each takes its own file and nothing outside the user folder.
+    for (const auto& c : cases)
+    {
+        EXPECT_TRUE (catalogue.deleteUserPreset (rowOf (catalogue, c.category, CategoryKind::user), c.name)) << c.name;
+        EXPECT_FALSE (inside[c.file].exists()) << c.name;
+    }
+    EXPECT_TRUE (decoy.existsAsFile());
+    EXPECT_TRUE (home.isDirectory());
+    EXPECT_EQ (scanned (temp.folders).categoryList(), list ({ "All" }));
+}

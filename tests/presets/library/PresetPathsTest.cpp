@@ -118,6 +118,50 @@ TEST (PresetPaths, UserFileLiesExactlyInUserFolderSlashCategory)
 
     presets::PresetFolders noUserFolder { temp.folders.factory, {} };
     EXPECT_EQ (presets::userPresetFile (noUserFolder, "Leads", "Saw"), juce::File());
+
+    // A leading '~' is part of the name: no home folder, no user's home, no
+    // file of the working folder.
+    const auto userPath = temp.folders.user.getFullPathName();
+    struct Case { const char* category; const char* name; };
+    for (const auto& c : { Case { "~", "Saw" }, Case { "~root", "Saw" }, Case { "~x", "~" }, Case { "Leads", "~x" },
+                           Case { "~/..", "Saw" }, Case { "Leads", "~/Saw" } })
+    {
+        const auto typed = presets::userPresetFile (temp.folders, c.category, c.name);
+        const bool accepted = presets::isSafeCategoryName (c.category) && presets::isSafePresetName (c.name);
+        EXPECT_EQ (typed.getFullPathName(),
+                   accepted ? userPath + "/" + c.category + "/" + c.name + ".qmpreset" : juce::String())
+            << c.category << " " << c.name;
+        if (accepted)
+        {
+            EXPECT_EQ (typed.getParentDirectory().getParentDirectory(), temp.folders.user) << c.category << " " << c.name;
+        }
+    }
+}
+
+// The entries of a folder are named by their names as they are: a name that
+// starts with '~' is no path of its own.
+TEST (PresetPaths, AFolderListsItsOwnEntriesWhateverTheirNames)
+{
+    TemporaryFolder temp;
+    const auto path = temp.get().getFullPathName();
+    for (const char* folder : { "~", "~root", "~x", "..x", "Plain" })
+        ASSERT_TRUE (juce::File (path + "/" + folder).createDirectory()) << folder;
+    for (const char* file : { "~x.qmpreset", "~y", "...", "plain.qmpreset" })
+        writeFile (juce::File (path + "/" + file), "x");
+
+    const auto names = [&] (bool folders)
+    {
+        juce::StringArray found;
+        for (const auto& entry : presets::listFolder (temp.get(), folders))
+        {
+            EXPECT_EQ (entry.getParentDirectory(), temp.get()) << entry.getFullPathName();
+            found.add (entry.getFullPathName().substring (path.length() + 1));
+        }
+        found.sort (false);
+        return found;
+    };
+    EXPECT_EQ (names (true), juce::StringArray ({ "..x", "Plain", "~", "~root", "~x" }));
+    EXPECT_EQ (names (false), juce::StringArray ({ "...", "plain.qmpreset", "~x.qmpreset", "~y" }));
 }
 
 TEST (PresetPaths, NamesFromFileNames)
