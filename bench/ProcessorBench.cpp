@@ -80,6 +80,40 @@ void heavyPatch (benchmark::State& state)
     playTwelveNotesAndMeasure (state, *p, rate, blockSize, (int) (rate / blockSize));
 }
 
+// The heavy patch's block that starts with a host's stop handed to the audio
+// thread (reset while audio runs) and plays twelve new notes: everything
+// cleared and set as prepared, the plates woken anew. heavyPatch is the
+// ordinary block beside it.
+void heavyPatchBlockAfterStop (benchmark::State& state)
+{
+    const double rate = 48000.0;
+    const int blockSize = (int) state.range (0);
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    auto p = std::make_unique<OrvanaAudioProcessor>();
+    p->prepareToPlay (rate, blockSize);
+    orvana::bench::setUpHeavyPatch (*p);
+
+    juce::AudioBuffer<float> buffer (p->getTotalNumOutputChannels(), blockSize);
+    auto midi = orvana::bench::twelveNotes();
+    for (int i = 0; i < (int) (rate / blockSize); ++i)
+    {
+        p->processBlock (buffer, midi);
+        midi.clear();
+    }
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        p->reset(); // a block ran just now: queued for the next
+        midi = orvana::bench::twelveNotes();
+        state.ResumeTiming();
+        p->processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0)[0]);
+    }
+    state.SetItemsProcessed ((int64_t) state.iterations() * blockSize);
+}
+
 // A minute of random automation at 48000 Hz in 256-sample blocks, as the
 // soak test drives it: every block's cost against its real time (5.33 ms).
 void randomAutomation (benchmark::State& state)
@@ -138,6 +172,7 @@ void randomAutomation (benchmark::State& state)
 BENCHMARK (randomAutomation)->Iterations (1)->Unit (benchmark::kMillisecond);
 
 BENCHMARK (heavyPatch)->Arg (256)->ArgName ("block")->Unit (benchmark::kMicrosecond);
+BENCHMARK (heavyPatchBlockAfterStop)->Arg (256)->ArgName ("block")->Unit (benchmark::kMicrosecond);
 
 BENCHMARK (twelveVoices)->ArgsProduct ({ { 256 }, { 0, 1 } })->ArgNames ({ "block", "fm" })->Unit (benchmark::kMicrosecond);
 

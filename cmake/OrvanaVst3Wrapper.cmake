@@ -16,7 +16,8 @@
 # drop this mend once it counts the windows right).
 #
 # orvana_mend_vst3_wrapper (target): call from the folder that defines the
-# plug-in's VST3 target.
+# plug-in's VST3 target, on Linux and the BSDs only (the statement lies within
+# the wrapper's JUCE_LINUX || JUCE_BSD part).
 function(orvana_mend_vst3_wrapper target)
     set(client "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
     set(unit "${client}/juce_audio_plugin_client_VST3.cpp")

@@ -212,15 +212,19 @@ private:
     // MIDI of blocks that found the engine claimed, played before the events
     // of the next block that runs, so that no note-off is lost. Channel
     // messages only (the MIDI pass reads no others), in storage fixed here.
+    // Each carries the count of the host's stops as it was kept: what was
+    // kept before a stop is not played after it.
     struct KeptMidiMessage
     {
         std::array<juce::uint8, 3> bytes {};
         std::int32_t size = 0;
+        std::uint32_t stops = 0;
     };
     static constexpr int keptMidiCapacity = 4096;
     std::array<KeptMidiMessage, keptMidiCapacity> keptMidi {};
     std::int32_t numKeptMidi = 0;
     bool keptMidiOverflowed = false;   // then every voice is released instead
+    std::uint32_t keptMidiOverflowStops = 0; // the stops counted at the last overflow
 
     bool mpeMode = false;
     bool notPrepared = true;
@@ -273,6 +277,7 @@ private:
     // Hand-offs from the message thread, served at the start of a block.
     orvana::LatestValue<orvana::RootSettings> rootSettings;
     std::atomic<bool> pendingReset { false };
+    std::atomic<std::uint32_t> stopsRequested { 0 }; // calls of reset, on any thread
     std::atomic<bool> pendingReleaseAll { false };
     std::atomic<bool> pendingApplyAll { false };
     std::atomic<bool> pendingMpeMode { false };

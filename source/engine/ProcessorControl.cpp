@@ -347,6 +347,12 @@ void OrvanaAudioProcessor::reset()
     if (notPrepared)
         return;
 
+    // MIDI kept from blocks before this call belongs to the playback that
+    // stopped. The store is the audio thread's alone (a block may be keeping
+    // MIDI while this thread holds the engine), so rather than clear it, the
+    // stop is counted: the MIDI pass plays only messages kept since the last.
+    stopsRequested.fetch_add (1, std::memory_order_acq_rel);
+
     const bool done = runNowIfAudioIsIdle ([this]
     {
         pendingReset.store (false, std::memory_order_relaxed);

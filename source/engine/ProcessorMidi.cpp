@@ -4,9 +4,11 @@
 #include "engine/OrvanaAudioProcessor.h"
 
 #include <algorithm>
+#include <utility>
 
 void OrvanaAudioProcessor::keepMidiForNextBlock (const juce::MidiBuffer& midi) noexcept
 {
+    const auto stops = stopsRequested.load (std::memory_order_acquire);
     for (const auto metadata : midi)
     {
         const int size = metadata.numBytes;
@@ -15,25 +17,29 @@ void OrvanaAudioProcessor::keepMidiForNextBlock (const juce::MidiBuffer& midi) n
         if (numKeptMidi == keptMidiCapacity)
         {
             keptMidiOverflowed = true;
+            keptMidiOverflowStops = stops;
             continue;
         }
         auto& kept = keptMidi[(size_t) numKeptMidi++];
         std::copy_n (metadata.data, size, kept.bytes.begin());
         kept.size = size;
+        kept.stops = stops;
     }
 }
 
 void OrvanaAudioProcessor::processMidi (const juce::MidiBuffer& midi)
 {
-    // First what blocks that found the engine claimed kept, in order.
+    // First what blocks that found the engine claimed kept, in order, but
+    // nothing kept before the host's last stop: that playback has ended.
+    const auto stops = stopsRequested.load (std::memory_order_acquire);
     for (int k = 0; k < numKeptMidi; ++k)
-        handleMidiMessage (keptMidi[(size_t) k].bytes.data(), keptMidi[(size_t) k].size);
+        if (const auto& kept = keptMidi[(size_t) k]; kept.stops == stops)
+            handleMidiMessage (kept.bytes.data(), kept.size);
     numKeptMidi = 0;
-    if (keptMidiOverflowed)
+    if (std::exchange (keptMidiOverflowed, false) && keptMidiOverflowStops == stops)
     {
         // More than the store holds went by unplayed: rather than leave a
         // note sounding whose note-off was among them, release every voice.
-        keptMidiOverflowed = false;
         sustainHeld = false;
         heldCount = 0;
         voiceEngine.releaseAll();

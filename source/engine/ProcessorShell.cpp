@@ -139,6 +139,9 @@ void OrvanaAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
     // reset or an apply still waiting is part of it.
     pendingReset.store (false);
     pendingApplyAll.store (false);
+    // MIDI kept from blocks of the last playback is not played in the next.
+    numKeptMidi = 0;
+    keptMidiOverflowed = false;
     loadBlockValues();
     resetNow();
 }
@@ -210,7 +213,10 @@ void OrvanaAudioProcessor::resetNow() noexcept
     // Modulation: LFO phases, the envelope, sources and amounts.
     clearModulationValues();
 
-    // MIDI state; the sustain pedal stays as it is.
+    // MIDI state. The sustain pedal stays as it is: the player holds it, not
+    // the playback, and a stop does not lift the foot. Were it taken as up,
+    // a note played after the stop with the pedal still down would end at
+    // its key's release, and the pedal's release would then find it gone.
     for (auto& v : readouts.midiSourceValues)
         readouts.publish (v, 0.0f);
     rawMpeSlide = 0.0f;

@@ -104,12 +104,14 @@ double loudestLevel (juce::AudioPluginInstance& plugin, const juce::String& pres
     for (int n = 0; n < 4; ++n)
     {
         const int channel = played == Played::mpe ? 2 + n : 1;
-        midi.addEvent (juce::MidiMessage::noteOn (channel, chord.notes[n], (juce::uint8) 100), 0);
+        // An MPE controller sends a note's slide and pressure before its
+        // note-on (events at one time keep the order they were added in).
         if (played == Played::mpe)
         {
             midi.addEvent (juce::MidiMessage::controllerEvent (channel, 74, 64), 0);
             midi.addEvent (juce::MidiMessage::channelPressureChange (channel, 64), 0);
         }
+        midi.addEvent (juce::MidiMessage::noteOn (channel, chord.notes[n], (juce::uint8) 100), 0);
     }
     std::vector<double> power;
     render (plugin, holdSeconds, midi, &power);

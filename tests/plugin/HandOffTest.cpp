@@ -8,6 +8,8 @@
 #include "support/AllocationCounter.h"
 #include "support/ProcessorHarness.h"
 
+#include <functional>
+
 using namespace orvana::test;
 using Access = OrvanaProcessorTestAccess;
 
@@ -150,6 +152,50 @@ TEST (HandOff, KeepingMidiAllocatesNothingAndMoreThanTheStoreReleasesEveryVoice)
 
     // The store could not hold all of it: no note may be left hanging.
     EXPECT_TRUE (f.fallsSilentWithin (1.0));
+}
+
+// MIDI kept by blocks that found the engine claimed belongs to the playback
+// it came in: a host's stop ends that playback, however the stop is carried
+// out, and its notes must not start with the next one. What is kept after
+// the stop is played as ever.
+TEST (HandOff, MidiKeptBeforeAStopDoesNotSoundAfterIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (Fixture&)> stop;
+    };
+    const Case cases[] {
+        // Right after a block: handed to the next block, which carries it out.
+        { "reset while audio runs", [] (Fixture& f) { f.p.reset(); } },
+        // Audio standing still: this thread carries it out at once.
+        { "reset with audio standing still", [] (Fixture& f) { juce::Thread::sleep (60); f.p.reset(); } },
+        { "prepared anew", [] (Fixture& f) { f.p.prepareToPlay (48000.0, 256); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Fixture f;
+        f.block();
+
+        Access::claimEngine (f.p);
+        EXPECT_EQ (f.block ({ on (60), on (64), juce::MidiMessage::controllerEvent (1, 1, 127) }), 0.0f);
+        Access::releaseEngine (f.p);
+        c.stop (f);
+
+        EXPECT_EQ (f.block(), 0.0f) << "a note kept before the stop sounds";
+        EXPECT_EQ (f.activeVoices(), 0);
+        EXPECT_EQ (f.p.getMidiSourceValues()[0], 0.0f) << "the mod wheel kept before the stop acts";
+
+        // Kept after the stop: played in the next block that runs.
+        f.block();
+        Access::claimEngine (f.p);
+        f.block ({ on (67) });
+        Access::releaseEngine (f.p);
+        EXPECT_GT (f.block(), 0.0f);
+        ASSERT_EQ (f.activeVoices(), 1);
+        EXPECT_EQ (f.p.getVoiceNotes()[0], 67);
+    }
 }
 
 TEST (HandOff, ControllerSevenActsOnTrimInTheBlockItArrivesIn)

@@ -5,6 +5,7 @@
 // behaves when it finds the engine claimed. Only tests use it.
 
 #include "engine/OrvanaAudioProcessor.h"
+#include "engine/granular/GranularEngineTestAccess.h"
 
 struct OrvanaProcessorTestAccess
 {
@@ -36,7 +37,7 @@ struct OrvanaProcessorTestAccess
 
     /** The random sequences that run on across a stop: the hop jitter of a
         granular engine, the chaotic sample-and-hold of an LFO. */
-    static void setGranularJitterState (P& p, int bus, double state) { p.granularEngines[(size_t) bus].setJitterStateForTest (state); }
+    static void setGranularJitterState (P& p, int bus, double state) { orvana::GranularEngineTestAccess::setJitterState (p.granularEngines[(size_t) bus], state); }
     static void setLfoMap (P& p, int lfo, double mapState, float heldValue)
     {
         p.modulation.lfos[(size_t) lfo].mapState = mapState;

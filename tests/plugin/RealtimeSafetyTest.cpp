@@ -1,5 +1,5 @@
 // The audio callback never touches the heap: notes, every parameter moving,
-// views and MPE switching, at all four rates.
+// views, MPE switching and a host's stop, at all four rates.
 
 #include <gtest/gtest.h>
 
@@ -56,6 +56,9 @@ TEST (RealtimeSafety, ProcessBlockNeverAllocatesOrFrees)
             }
             if (block % 37 == 0)
                 p.releaseAllVoices();
+            // A host's stop while audio runs: the next block carries it out.
+            if (block % 19 == 5)
+                p.reset();
 
             midi.clear();
             for (int e = 0; e < 6; ++e)

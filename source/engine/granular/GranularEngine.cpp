@@ -216,14 +216,19 @@ void GranularEngine::prepare (bool family44, int busIndex) noexcept
 
 void GranularEngine::reset() noexcept
 {
-    inputRing.clear();
-    feedbackRing.clear();
-    outputRing.clear();
-    limiter.reset();
+    clearHistory();
     clearArray (grain.get(), maxGrainLength);
     clearArray (grainSource.get(), maxStretchLength);
     clearArray (feedbackSource.get(), maxStretchLength);
     rephase();
+}
+
+void GranularEngine::clearHistory() noexcept
+{
+    inputRing.clear();
+    feedbackRing.clear();
+    outputRing.clear();
+    limiter.reset();
 }
 
 void GranularEngine::restart() noexcept
@@ -236,7 +241,11 @@ void GranularEngine::restart() noexcept
     builtWindowLength = 0;
     updateGrainLength();
     baseHop = hop = hopForRate (rate);
-    reset();
+    // The grain buffers are a grain's scratch: startGrain writes every sample
+    // of them it reads before reading it. Only what carries sound from one
+    // grain to the next is cleared, half of the engine's memory.
+    clearHistory();
+    rephase();
 }
 
 void GranularEngine::setPitchRatio (float ratio) noexcept

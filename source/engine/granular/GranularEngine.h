@@ -128,7 +128,8 @@ public:
 
     /** As constructed and prepared at the present rate: size, pitch, rate and
         window at their first values, the grain length and hop for them,
-        then reset. The jitter runs on: its sequence is not rewound. */
+        the rings and the limiter cleared, rephased. The jitter runs on: its
+        sequence is not rewound. */
     void restart() noexcept;
 
     /** Lines up the next grain: it starts grainLength samples from now when the
@@ -191,17 +192,18 @@ public:
     /** Samples since the last grain start: 0 right after the sample that started one. */
     std::int32_t getCountdown() const noexcept { return countdown; }
     double getJitterState() const noexcept { return jitterState; }
-    /** Tests only: the jitter's logistic-map state. */
-    void setJitterStateForTest (double state) noexcept { jitterState = state; }
     /** The window the last grain was shaped with (grainLength entries once a grain
         has started since the last size or type change). */
     const float* getWindow() const noexcept { return window.get(); }
 
 private:
+    friend struct GranularEngineTestAccess; // tests set the jitter; nothing else does
+
     void updateGrainLength() noexcept;
     void startGrain (float feedback, float hopRandom, bool reverse) noexcept;
     void ensureWindow() noexcept;
     void advanceJitter() noexcept;
+    void clearHistory() noexcept; // the rings and the limiter
     std::int32_t hopForRate (float hz) const noexcept;
 
     GranularRing inputRing;     // every input sample

@@ -134,7 +134,10 @@ void PlateModel::setDecay (float decay) noexcept
     if (! bits::isFinite (decay) || ! (std::abs (decay - lastDecay) > decayHysteresis))
         return;
     lastDecay = decay;
-    recomputeCoefficients (true);
+    // After a restart the plate sleeps with cleared states until it wakes, and
+    // asleep it reads no coefficient: they are computed once, on waking.
+    if (! coefficientsPending)
+        recomputeCoefficients (true);
 }
 
 // Everything that does not depend on the decay (each mode's angle and band)
@@ -151,6 +154,7 @@ void PlateModel::setDecay (float decay) noexcept
 // long tail does not drift in phase from one form to the other.
 void PlateModel::recomputeCoefficients (bool keepStates) noexcept
 {
+    coefficientsPending = false;
     const auto profile = decayProfile (static_cast<double> (lastDecay));
 
     forEachBank ([&] (auto& bank, int k)
@@ -238,11 +242,16 @@ void PlateModel::reset() noexcept
     awake = false;
 }
 
+// The coefficients wait for the plate to wake (processBlock): every decay
+// set until then only moves lastDecay, and the one computation on waking
+// gives exactly what a new plate computes for its last decay, the states
+// being clear either way. A host's stop then costs the audio thread no
+// recomputation of thousands of modes, however many decays the block sets.
 void PlateModel::restart() noexcept
 {
     reset();
     lastDecay = initialDecay;
-    recomputeCoefficients (false);
+    coefficientsPending = true;
 }
 
 float PlateModel::processSample (float input) noexcept
@@ -265,6 +274,8 @@ void PlateModel::processBlock (const float* input, float* output, int numSamples
                 output[i++] = 0.0f;
             if (i == numSamples)
                 return;
+            if (coefficientsPending) [[unlikely]]
+                recomputeCoefficients (false);
             awake = true;
             quietCount = 0;
         }

@@ -132,8 +132,10 @@ public:
         Coefficients stay. */
     void reset() noexcept;
 
-    /** As prepared anew: reset, with the coefficients of the first decay, so
-        that the next setDecay recomputes them whatever decay came before. */
+    /** As prepared anew: reset, and the decay forgotten, so that the next
+        setDecay takes its decay whatever decay came before. The coefficients
+        are computed when the plate next wakes, for the decay set last (until
+        then getModeCoefficients gives those of before the restart). */
     void restart() noexcept;
 
     /** Tests only: every bank in the delta form and no group ever asleep, the
@@ -271,6 +273,9 @@ private:
         first setDecay always recomputes. */
     static constexpr float initialDecay = 0.1f;
     float lastDecay = initialDecay;
+    /** Restarted: the coefficients are not yet lastDecay's; the plate
+        computes them when it wakes. */
+    bool coefficientsPending = false;
     std::int32_t plateType = 1;
     std::int32_t phaseCounter = 0;
     std::int32_t quietCount = 0;

@@ -1,4 +1,5 @@
 #include "engine/granular/GranularEngine.h"
+#include "engine/granular/GranularEngineTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -646,7 +647,7 @@ TEST (GranularEngine, RestartIsANewEngineWithTheJitterRunningOn)
 
         GranularEngine fresh;
         fresh.prepare (family44, 3);
-        fresh.setJitterStateForTest (jitter);
+        orvana::GranularEngineTestAccess::setJitterState (fresh, jitter);
         EXPECT_EQ (played->getGrainLength(), fresh.getGrainLength());
         EXPECT_EQ (played->getHop(), fresh.getHop());
         EXPECT_EQ (played->getBaseHop(), fresh.getBaseHop());
