@@ -161,12 +161,14 @@ TEST_P (HideWhileHeld, NothingFollowsThePointerOnceShownAgain)
 
 //==============================================================================
 // The release lost between two ticks of the window's timer: the window hidden
-// and shown again while the button comes up elsewhere, with no message run in
-// between (the plug-in hears nothing until the window is back). The server
-// broke the window's hold on the pointer when it hid the window, so the
-// release goes to the window under the pointer or to a client that has taken
-// the pointer. The window is on the screen at every tick; only the server's
-// word that no button is held tells the plug-in that the drag is over.
+// and shown again, or moved into another window and back (the server unmaps
+// and maps it on the way), while the button comes up elsewhere, with no
+// message run in between (the plug-in hears nothing until the window is
+// back). The server broke the window's hold on the pointer when it unmapped
+// the window, so the release goes to the window under the pointer or to a
+// client that has taken the pointer. The window is on the screen at every
+// tick; only the server's word that no button is held tells the plug-in that
+// the drag is over.
 
 /** Where the release goes while the window is hidden. */
 enum class ReleaseGoes
@@ -174,6 +176,7 @@ enum class ReleaseGoes
     nowhere, // nothing lies under the pointer but the screen's root
     toAnotherWindow, // another client's window lies under the pointer
     toAGrabbingClient, // another client has taken the pointer (its menu, say)
+    whileTheWindowIsMoved, // the host's window moved into another (docked) and back
 };
 
 struct LostRelease
@@ -211,21 +214,39 @@ TEST_P (ReleaseLostWhileHidden, NothingFollowsThePointerOnceShownAgain)
             other.emplace (heldAt.x - 10, heldAt.y - 10, 20, 20);
         else if (goes == ReleaseGoes::toAGrabbingClient)
             other.emplace (0, 0, 20, 20);
+        else if (goes == ReleaseGoes::whileTheWindowIsMoved)
+            other.emplace (1890, 1050, 30, 30); // a small panel in the screen's corner
 
         std::vector<int> held;
         pressAndDrag (session, control, held);
         if (HasFatalFailure())
             return;
 
-        window.hide();
-        if (goes == ReleaseGoes::toAGrabbingClient)
-            ASSERT_TRUE (other->grabPointer()) << "the hidden window still holds the pointer";
-        ASSERT_TRUE (xscreen::release (heldAt.x, heldAt.y));
-        if (goes == ReleaseGoes::toAGrabbingClient)
-            other->ungrabPointer();
-        window.show();
-        if (other)
-            EXPECT_EQ (other->releasesHeard(), 1) << "the release did not reach the other client";
+        if (goes == ReleaseGoes::whileTheWindowIsMoved)
+        {
+            // Into the panel, away from the pointer; the release over
+            // nothing; back where it was.
+            const auto hostWindow = (unsigned long) (juce::pointer_sized_uint) window.editor->getWindowHandle();
+            const auto wasAt = xscreen::positionOf (hostWindow);
+            xscreen::reparent (hostWindow, other->id, 0, 0);
+            ASSERT_TRUE (xscreen::release (heldAt.x, heldAt.y));
+            xscreen::reparent (hostWindow, 0, wasAt.x, wasAt.y);
+            window.raise();
+            ASSERT_EQ (xscreen::positionOf (hostWindow).x, wasAt.x);
+            ASSERT_EQ (xscreen::positionOf (hostWindow).y, wasAt.y);
+        }
+        else
+        {
+            window.hide();
+            if (goes == ReleaseGoes::toAGrabbingClient)
+                ASSERT_TRUE (other->grabPointer()) << "the hidden window still holds the pointer";
+            ASSERT_TRUE (xscreen::release (heldAt.x, heldAt.y));
+            if (goes == ReleaseGoes::toAGrabbingClient)
+                other->ungrabPointer();
+            window.show();
+            if (other)
+                EXPECT_EQ (other->releasesHeard(), 1) << "the release did not reach the other client";
+        }
 
         pumpMessages (300);
         expectNothingFollowsThePointer (session, control, held);
@@ -235,7 +256,9 @@ TEST_P (ReleaseLostWhileHidden, NothingFollowsThePointerOnceShownAgain)
 INSTANTIATE_TEST_SUITE_P (EveryWay, ReleaseLostWhileHidden,
                           ::testing::Values (LostRelease { "over_nothing", ReleaseGoes::nowhere },
                                              LostRelease { "over_another_clients_window", ReleaseGoes::toAnotherWindow },
-                                             LostRelease { "to_a_client_that_took_the_pointer", ReleaseGoes::toAGrabbingClient }),
+                                             LostRelease { "to_a_client_that_took_the_pointer", ReleaseGoes::toAGrabbingClient },
+                                             LostRelease { "while_the_window_is_moved_into_another_and_back",
+                                                           ReleaseGoes::whileTheWindowIsMoved }),
                           [] (const ::testing::TestParamInfo<LostRelease>& info) { return std::string (info.param.name); });
 
 // The window back while the button is still down: what the button then does

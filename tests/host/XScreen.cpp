@@ -56,13 +56,15 @@ struct Xlib
     ORVANA_X_FUNCTION (XCheckWindowEvent);
     ORVANA_X_FUNCTION (XGrabPointer);
     ORVANA_X_FUNCTION (XUngrabPointer);
+    ORVANA_X_FUNCTION (XReparentWindow);
 #undef ORVANA_X_FUNCTION
 
     bool complete() const
     {
         return library != nullptr && XOpenDisplay && XDefaultRootWindow && XTranslateCoordinates && XSendEvent && XSync && XGetImage && XKeysymToKeycode && XStringToKeysym && XCreateSimpleWindow
                && XSelectInput && XChangeProperty && XWindowEvent && XInternAtom && XGetInputFocus && XSetErrorHandler
-               && XRaiseWindow && XUnmapWindow && XMapWindow && XQueryPointer && XDestroyWindow && XCheckWindowEvent && XGrabPointer && XUngrabPointer;
+               && XRaiseWindow && XUnmapWindow && XMapWindow && XQueryPointer && XDestroyWindow && XCheckWindowEvent && XGrabPointer && XUngrabPointer
+               && XReparentWindow;
     }
 };
 
@@ -276,6 +278,26 @@ void show (unsigned long window)
         return;
     xlib().XMapWindow (connection().display, (Window) window);
     xlib().XSync (connection().display, False);
+}
+
+ScreenPoint positionOf (unsigned long window)
+{
+    ScreenPoint p;
+    if (! available() || window == 0)
+        return p;
+    const auto& c = connection();
+    Window child = 0;
+    xlib().XTranslateCoordinates (c.display, (Window) window, c.root, 0, 0, &p.x, &p.y, &child);
+    return p;
+}
+
+void reparent (unsigned long window, unsigned long parent, int x, int y)
+{
+    if (! available() || window == 0)
+        return;
+    const auto& c = connection();
+    xlib().XReparentWindow (c.display, (Window) window, parent != 0 ? (Window) parent : c.root, x, y);
+    xlib().XSync (c.display, False);
 }
 
 bool click (int x, int y)

@@ -32,6 +32,19 @@ void raise (unsigned long window);
 void hide (unsigned long window);
 void show (unsigned long window);
 
+struct ScreenPoint
+{
+    int x = 0, y = 0;
+};
+
+/** Where a window's top-left corner lies on the screen. */
+ScreenPoint positionOf (unsigned long window);
+
+/** Moves a window into another one at a point of it (as a host docks its
+    window into a panel), or with `parent` 0 back onto the screen at a screen
+    point. The server unmaps the window and maps it again on the way. */
+void reparent (unsigned long window, unsigned long parent, int x, int y);
+
 /** Moves the pointer to a screen point, then presses and releases the left
     button there. False when no window lies under the point. */
 bool click (int x, int y);
