@@ -10,6 +10,7 @@ packages=(
     libbenchmark-dev
     libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev
     libxinerama-dev libxrandr-dev libxcursor-dev libgl-dev
+    libxtst-dev
     xvfb xauth python3
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation fonts-liberation2
 )

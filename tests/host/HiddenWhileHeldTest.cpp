@@ -8,14 +8,22 @@
 // move the pointer over it with no button held, then click an idle part of
 // it. The gesture under way ended while the window was hidden, nothing
 // follows the pointer afterwards (no parameter changes), and a drag on
-// another control then moves that control alone. Also the window back before
-// the button comes up: the held button drags nothing over it.
+// another control then moves that control alone. Also the window hidden and
+// shown again between two ticks of its timer while the release goes elsewhere
+// (over nothing, to another client's window, to a client that has taken the
+// pointer), and the window back before the button comes up: the held button
+// drags nothing over it. The pointer and its button are the X server's own
+// (XTEST): the server breaks the window's hold on the pointer as it would for
+// a user's mouse, and decides where the release goes.
 
 #include <gtest/gtest.h>
 
 #include "HeldControls.h"
 
 #include <algorithm>
+#include <optional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 using namespace orvana::test;
@@ -51,16 +59,12 @@ juce::String namesOf (juce::AudioPluginInstance& plugin, const std::vector<int>&
     return names.joinIntoString (", ");
 }
 
-class HideWhileHeld : public ::testing::TestWithParam<HeldControl>
+/** Presses on a control and drags it, the button kept down: the drag under
+    way. `held` gets what the held control moves: the parameters its drag
+    changed, and the one whose gesture it began (a knob already at its end
+    moves nothing). */
+void pressAndDrag (HeldSession& session, const HeldControl& control, std::vector<int>& held)
 {
-};
-
-TEST_P (HideWhileHeld, NothingFollowsThePointerOnceShownAgain)
-{
-    const auto& control = GetParam();
-    ASSERT_TRUE (xscreen::available());
-    HeldSession session;
-    ASSERT_TRUE (session.open());
     auto& plugin = *session.hosted.plugin;
     auto& window = *session.window;
     auto& watch = *session.watch;
@@ -68,14 +72,12 @@ TEST_P (HideWhileHeld, NothingFollowsThePointerOnceShownAgain)
         window.click (r);
     pumpMessages (100);
 
-    // Pressed and dragged: the drag under way, the button down.
     watch.reset();
     const auto beforeDrag = parameterValues (plugin);
     ASSERT_TRUE (window.press (control.at));
     window.dragHeld (control.at, control.dragBy);
-    // What the held control moves: the parameters its drag changed, and the
-    // one whose gesture it began (a knob already at its end moves nothing).
-    auto held = changedParameters (beforeDrag, parameterValues (plugin));
+    ASSERT_TRUE (xscreen::buttonHeld());
+    held = changedParameters (beforeDrag, parameterValues (plugin));
     if (control.inGesture)
     {
         ASSERT_GT (watch.openGestures(), 0);
@@ -83,25 +85,23 @@ TEST_P (HideWhileHeld, NothingFollowsThePointerOnceShownAgain)
     }
     else
         ASSERT_FALSE (held.empty()) << "the drag moved nothing";
+}
 
-    // The host hides its window with the button still down: within a few
-    // ticks of the window's timer the host has heard the gesture end.
-    const auto heldAt = window.onScreen (control.at.x + control.dragBy.x, control.at.y + control.dragBy.y);
-    window.hide();
-    pumpMessages (300);
-    EXPECT_EQ (watch.openGestures(), 0) << "the hidden window holds a gesture open";
-
-    // The button comes up where the window was (nothing of it lies there
-    // now, so the plug-in does not hear it), and the window comes back.
-    xscreen::release (heldAt.x, heldAt.y);
-    pumpMessages (100);
-    window.show();
-    pumpMessages (300);
+/** The window on the screen again after its release went elsewhere: the
+    pointer moved over it with no button held (across the control, above and
+    below it and away over the header and back; then a click on an idle part
+    of the header) changes nothing, and a drag on another control moves that
+    control and nothing else (the held one least of all). Every gesture the
+    host heard begin, it heard end. */
+void expectNothingFollowsThePointer (HeldSession& session, const HeldControl& control, const std::vector<int>& held)
+{
+    auto& plugin = *session.hosted.plugin;
+    auto& window = *session.window;
+    auto& watch = *session.watch;
     ASSERT_EQ (plugin.getActiveEditor(), window.editor) << "a hidden window lives on";
+    EXPECT_FALSE (xscreen::buttonHeld());
+    EXPECT_EQ (watch.openGestures(), 0) << "the gesture under the lost button is still open";
 
-    // The pointer moved over the window with no button held: across the
-    // control, above and below it and away over the header and back; then a
-    // click on an idle part of the header.
     const auto shown = parameterValues (plugin);
     const int gesturesBeforeMoving = watch.gesturesBegun();
     window.raise();
@@ -115,8 +115,6 @@ TEST_P (HideWhileHeld, NothingFollowsThePointerOnceShownAgain)
     EXPECT_EQ (watch.gesturesBegun(), gesturesBeforeMoving);
     EXPECT_EQ (watch.openGestures(), 0);
 
-    // A drag on another control moves that control and nothing else (the
-    // held one least of all).
     const auto other = control.name == juce::String ("trim") ? onKnob (layout::platesMacro::decayKnob, view::platesPages)
                                                              : onKnob (layout::output::trimKnob, view::outputPage);
     const auto beforeOther = parameterValues (plugin);
@@ -126,10 +124,142 @@ TEST_P (HideWhileHeld, NothingFollowsThePointerOnceShownAgain)
     ASSERT_EQ (movedByOther.size(), 1u) << namesOf (plugin, movedByOther);
     EXPECT_EQ (std::count (held.begin(), held.end(), movedByOther[0]), 0) << namesOf (plugin, movedByOther);
     EXPECT_EQ (watch.gesturesBegun(), gesturesBeforeOther + 1);
-
-    // Every gesture the host heard begin, it heard end.
     EXPECT_EQ (watch.openGestures(), 0);
 }
+
+class HideWhileHeld : public ::testing::TestWithParam<HeldControl>
+{
+};
+
+TEST_P (HideWhileHeld, NothingFollowsThePointerOnceShownAgain)
+{
+    const auto& control = GetParam();
+    ASSERT_TRUE (xscreen::available());
+    HeldSession session;
+    ASSERT_TRUE (session.open());
+    auto& window = *session.window;
+    std::vector<int> held;
+    pressAndDrag (session, control, held);
+    if (HasFatalFailure())
+        return;
+
+    // The host hides its window with the button still down: within a few
+    // ticks of the window's timer the host has heard the gesture end.
+    const auto heldAt = window.onScreen (control.at.x + control.dragBy.x, control.at.y + control.dragBy.y);
+    window.hide();
+    pumpMessages (300);
+    EXPECT_EQ (session.watch->openGestures(), 0) << "the hidden window holds a gesture open";
+
+    // The button comes up where the window was (nothing of it lies there
+    // now, so the plug-in does not hear it), and the window comes back.
+    xscreen::release (heldAt.x, heldAt.y);
+    pumpMessages (100);
+    window.show();
+    pumpMessages (300);
+    expectNothingFollowsThePointer (session, control, held);
+}
+
+//==============================================================================
+// The release lost between two ticks of the window's timer: the window hidden
+// and shown again, or moved into another window and back (the server unmaps
+// and maps it on the way), while the button comes up elsewhere, with no
+// message run in between (the plug-in hears nothing until the window is
+// back). The server broke the window's hold on the pointer when it unmapped
+// the window, so the release goes to the window under the pointer or to a
+// client that has taken the pointer. The window is on the screen at every
+// tick; only the server's word that no button is held tells the plug-in that
+// the drag is over.
+
+/** Where the release goes while the window is hidden. */
+enum class ReleaseGoes
+{
+    nowhere, // nothing lies under the pointer but the screen's root
+    toAnotherWindow, // another client's window lies under the pointer
+    toAGrabbingClient, // another client has taken the pointer (its menu, say)
+    whileTheWindowIsMoved, // the host's window moved into another (docked) and back
+};
+
+struct LostRelease
+{
+    const char* name;
+    ReleaseGoes goes;
+};
+
+void PrintTo (const LostRelease& lost, std::ostream* out) { *out << lost.name; }
+
+class ReleaseLostWhileHidden : public ::testing::TestWithParam<LostRelease>
+{
+};
+
+TEST_P (ReleaseLostWhileHidden, NothingFollowsThePointerOnceShownAgain)
+{
+    const auto goes = GetParam().goes;
+    ASSERT_TRUE (xscreen::available());
+    const auto table = heldControls();
+    // A knob (a relative drag), a slider whose press sets the value, the
+    // sound stage's handle (two gestures) and the mixer's BLEED (no gesture).
+    for (const auto* name : { "trim", "mixer cell", "stage handle", "mixer bleed" })
+    {
+        SCOPED_TRACE (name);
+        const auto control = *std::find_if (table.begin(), table.end(), [&] (const auto& c) { return c.name == juce::String (name); });
+        HeldSession session;
+        ASSERT_TRUE (session.open());
+        auto& window = *session.window;
+        const auto heldAt = window.onScreen (control.at.x + control.dragBy.x, control.at.y + control.dragBy.y);
+
+        // The other client's window: under the held point, below the host's
+        // window (the press raises it), or away from it when it grabs.
+        std::optional<xscreen::OtherClientWindow> other;
+        if (goes == ReleaseGoes::toAnotherWindow)
+            other.emplace (heldAt.x - 10, heldAt.y - 10, 20, 20);
+        else if (goes == ReleaseGoes::toAGrabbingClient)
+            other.emplace (0, 0, 20, 20);
+        else if (goes == ReleaseGoes::whileTheWindowIsMoved)
+            other.emplace (1890, 1050, 30, 30); // a small panel in the screen's corner
+
+        std::vector<int> held;
+        pressAndDrag (session, control, held);
+        if (HasFatalFailure())
+            return;
+
+        if (goes == ReleaseGoes::whileTheWindowIsMoved)
+        {
+            // Into the panel, away from the pointer; the release over
+            // nothing; back where it was.
+            const auto hostWindow = (unsigned long) (juce::pointer_sized_uint) window.editor->getWindowHandle();
+            const auto wasAt = xscreen::positionOf (hostWindow);
+            xscreen::reparent (hostWindow, other->id, 0, 0);
+            ASSERT_TRUE (xscreen::release (heldAt.x, heldAt.y));
+            xscreen::reparent (hostWindow, 0, wasAt.x, wasAt.y);
+            window.raise();
+            ASSERT_EQ (xscreen::positionOf (hostWindow).x, wasAt.x);
+            ASSERT_EQ (xscreen::positionOf (hostWindow).y, wasAt.y);
+        }
+        else
+        {
+            window.hide();
+            if (goes == ReleaseGoes::toAGrabbingClient)
+                ASSERT_TRUE (other->grabPointer()) << "the hidden window still holds the pointer";
+            ASSERT_TRUE (xscreen::release (heldAt.x, heldAt.y));
+            if (goes == ReleaseGoes::toAGrabbingClient)
+                other->ungrabPointer();
+            window.show();
+            if (other)
+                EXPECT_EQ (other->releasesHeard(), 1) << "the release did not reach the other client";
+        }
+
+        pumpMessages (300);
+        expectNothingFollowsThePointer (session, control, held);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryWay, ReleaseLostWhileHidden,
+                          ::testing::Values (LostRelease { "over_nothing", ReleaseGoes::nowhere },
+                                             LostRelease { "over_another_clients_window", ReleaseGoes::toAnotherWindow },
+                                             LostRelease { "to_a_client_that_took_the_pointer", ReleaseGoes::toAGrabbingClient },
+                                             LostRelease { "while_the_window_is_moved_into_another_and_back",
+                                                           ReleaseGoes::whileTheWindowIsMoved }),
+                          [] (const ::testing::TestParamInfo<LostRelease>& info) { return std::string (info.param.name); });
 
 // The window back while the button is still down: what the button then does
 // over it is no drag, and its release sets nothing. A knob (a relative drag)

@@ -1,11 +1,16 @@
 // The X side of the host tests, kept apart from the framework's headers (the X
-// headers' macros clash with them). libX11 is opened at run time, as the
-// framework itself does, so the tests link nothing more.
+// headers' macros clash with them). libX11 and libXtst are opened at run time,
+// as the framework opens libX11, so the tests link nothing more. The pointer's
+// motion and buttons go through the XTEST extension: the server moves its
+// pointer and presses its button as a user's mouse would, so its own button
+// state, the implicit grab a press takes and the window each event reaches are
+// the real ones. Keys are sent to the focused window.
 
 #include "XScreen.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <dlfcn.h>
 
@@ -31,7 +36,6 @@ struct Xlib
     ORVANA_X_FUNCTION (XOpenDisplay);
     ORVANA_X_FUNCTION (XDefaultRootWindow);
     ORVANA_X_FUNCTION (XTranslateCoordinates);
-    ORVANA_X_FUNCTION (XWarpPointer);
     ORVANA_X_FUNCTION (XSendEvent);
     ORVANA_X_FUNCTION (XSync);
     ORVANA_X_FUNCTION (XGetImage);
@@ -47,16 +51,48 @@ struct Xlib
     ORVANA_X_FUNCTION (XRaiseWindow);
     ORVANA_X_FUNCTION (XUnmapWindow);
     ORVANA_X_FUNCTION (XMapWindow);
+    ORVANA_X_FUNCTION (XQueryPointer);
+    ORVANA_X_FUNCTION (XDestroyWindow);
+    ORVANA_X_FUNCTION (XCheckWindowEvent);
+    ORVANA_X_FUNCTION (XGrabPointer);
+    ORVANA_X_FUNCTION (XUngrabPointer);
+    ORVANA_X_FUNCTION (XReparentWindow);
 #undef ORVANA_X_FUNCTION
 
     bool complete() const
     {
-        return library != nullptr && XOpenDisplay && XDefaultRootWindow && XTranslateCoordinates && XWarpPointer
-               && XSendEvent && XSync && XGetImage && XKeysymToKeycode && XStringToKeysym && XCreateSimpleWindow
+        return library != nullptr && XOpenDisplay && XDefaultRootWindow && XTranslateCoordinates && XSendEvent && XSync && XGetImage && XKeysymToKeycode && XStringToKeysym && XCreateSimpleWindow
                && XSelectInput && XChangeProperty && XWindowEvent && XInternAtom && XGetInputFocus && XSetErrorHandler
-               && XRaiseWindow && XUnmapWindow && XMapWindow;
+               && XRaiseWindow && XUnmapWindow && XMapWindow && XQueryPointer && XDestroyWindow && XCheckWindowEvent && XGrabPointer && XUngrabPointer
+               && XReparentWindow;
     }
 };
+
+// The XTEST extension's client side (libXtst, package libxtst6).
+struct Xtst
+{
+    void* library = dlopen ("libXtst.so.6", RTLD_NOW | RTLD_GLOBAL);
+
+    template <typename Function>
+    Function* symbol (const char* name) const
+    {
+        return library != nullptr ? reinterpret_cast<Function*> (dlsym (library, name)) : nullptr;
+    }
+
+#define ORVANA_X_FUNCTION(name) decltype (&::name) name = symbol<decltype (::name)> (#name)
+    ORVANA_X_FUNCTION (XTestQueryExtension);
+    ORVANA_X_FUNCTION (XTestFakeMotionEvent);
+    ORVANA_X_FUNCTION (XTestFakeButtonEvent);
+#undef ORVANA_X_FUNCTION
+
+    bool complete() const { return library != nullptr && XTestQueryExtension && XTestFakeMotionEvent && XTestFakeButtonEvent; }
+};
+
+const Xtst& xtst()
+{
+    static const Xtst instance;
+    return instance;
+}
 
 const Xlib& xlib()
 {
@@ -84,10 +120,33 @@ struct Connection
         display = x.XOpenDisplay (nullptr);
         if (display == nullptr)
             return;
+        int event = 0, error = 0, major = 0, minor = 0;
+        if (! xtst().complete() || ! xtst().XTestQueryExtension (display, &event, &error, &major, &minor))
+        {
+            display = nullptr; // no real input without the extension
+            return;
+        }
         root = x.XDefaultRootWindow (display);
         clock = x.XCreateSimpleWindow (display, root, 0, 0, 1, 1, 0, 0, 0);
         x.XSelectInput (display, clock, PropertyChangeMask);
         clockAtom = x.XInternAtom (display, "ORVANA_TEST_CLOCK", False);
+        // A test that failed with the button down leaves it down on the shared
+        // display: the next one starts with it up.
+        if ((buttons() & Button1Mask) != 0)
+        {
+            xtst().XTestFakeButtonEvent (display, Button1, False, CurrentTime);
+            x.XSync (display, False);
+        }
+    }
+
+    // The buttons the server holds down (Button1Mask ...).
+    unsigned int buttons() const
+    {
+        Window rootReturn = 0, child = 0;
+        int rx = 0, ry = 0, wx = 0, wy = 0;
+        unsigned int mask = 0;
+        xlib().XQueryPointer (display, root, &rootReturn, &child, &rx, &ry, &wx, &wy, &mask);
+        return mask & (Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask);
     }
 
     Time now() const
@@ -130,55 +189,28 @@ const Connection& connection()
 
 void settle() { std::this_thread::sleep_for (std::chrono::milliseconds (2)); }
 
-// A button or motion event as the server would deliver it to the innermost
-// window under a screen point.
-bool sendPointer (int type, int x, int y, unsigned int state)
+bool anyWindowAt (int x, int y)
 {
-    const auto& c = connection();
-    const auto& lib = xlib();
     int localX = 0, localY = 0;
-    const auto window = c.windowAt (x, y, localX, localY);
-    if (window == 0)
-        return false;
-
-    XEvent event {};
-    auto fill = [&] (auto& e)
-    {
-        e.type = type;
-        e.display = c.display;
-        e.window = window;
-        e.root = c.root;
-        e.subwindow = 0;
-        e.time = c.now();
-        e.x = localX;
-        e.y = localY;
-        e.x_root = x;
-        e.y_root = y;
-        e.state = state;
-        e.same_screen = True;
-    };
-    long mask = PointerMotionMask | ButtonMotionMask;
-    if (type == MotionNotify)
-        fill (event.xmotion);
-    else
-    {
-        fill (event.xbutton);
-        event.xbutton.button = Button1;
-        mask = type == ButtonPress ? ButtonPressMask : ButtonReleaseMask;
-    }
-    lib.XSendEvent (c.display, window, True, mask, &event);
-    lib.XSync (c.display, False);
-    return true;
+    return connection().windowAt (x, y, localX, localY) != 0;
 }
 
-bool moveTo (int x, int y, unsigned int state)
+// The pointer moved to a screen point, as a mouse moves it: the server sends
+// the motion (with the buttons it holds) to the window under the pointer, or
+// to the window that holds the pointer grabbed while a button is down.
+void moveTo (int x, int y)
 {
     const auto& c = connection();
-    xlib().XWarpPointer (c.display, 0, c.root, 0, 0, 0, 0, x, y);
+    xtst().XTestFakeMotionEvent (c.display, -1, x, y, CurrentTime);
     xlib().XSync (c.display, False);
-    // While a button is held the server's own motion events carry no button
-    // state from us; send the drag's motion as the window would see it.
-    return state == 0 || sendPointer (MotionNotify, x, y, state);
+}
+
+// The left button pressed or released where the pointer is.
+void setButton (bool down)
+{
+    const auto& c = connection();
+    xtst().XTestFakeButtonEvent (c.display, Button1, down ? True : False, CurrentTime);
+    xlib().XSync (c.display, False);
 }
 
 bool sendKey (KeySym sym, unsigned int state)
@@ -248,60 +280,97 @@ void show (unsigned long window)
     xlib().XSync (connection().display, False);
 }
 
+ScreenPoint positionOf (unsigned long window)
+{
+    ScreenPoint p;
+    if (! available() || window == 0)
+        return p;
+    const auto& c = connection();
+    Window child = 0;
+    xlib().XTranslateCoordinates (c.display, (Window) window, c.root, 0, 0, &p.x, &p.y, &child);
+    return p;
+}
+
+void reparent (unsigned long window, unsigned long parent, int x, int y)
+{
+    if (! available() || window == 0)
+        return;
+    const auto& c = connection();
+    xlib().XReparentWindow (c.display, (Window) window, parent != 0 ? (Window) parent : c.root, x, y);
+    xlib().XSync (c.display, False);
+}
+
 bool click (int x, int y)
 {
     if (! available())
         return false;
-    moveTo (x, y, 0);
+    moveTo (x, y);
     settle();
-    if (! sendPointer (ButtonPress, x, y, 0))
+    if (! anyWindowAt (x, y))
         return false;
+    setButton (true);
     settle();
-    return sendPointer (ButtonRelease, x, y, Button1Mask);
+    setButton (false);
+    return true;
 }
 
 bool drag (int fromX, int fromY, int toX, int toY)
 {
     if (! available())
         return false;
-    moveTo (fromX, fromY, 0);
+    moveTo (fromX, fromY);
     settle();
-    if (! sendPointer (ButtonPress, fromX, fromY, 0))
+    if (! anyWindowAt (fromX, fromY))
         return false;
+    setButton (true);
     constexpr int steps = 8;
     for (int i = 1; i <= steps; ++i)
     {
         settle();
-        moveTo (fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps, Button1Mask);
+        moveTo (fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
     }
     settle();
-    return sendPointer (ButtonRelease, toX, toY, Button1Mask);
+    setButton (false);
+    return true;
 }
 
 bool press (int x, int y)
 {
     if (! available())
         return false;
-    moveTo (x, y, 0);
+    moveTo (x, y);
     settle();
-    return sendPointer (ButtonPress, x, y, 0);
+    if (! anyWindowAt (x, y))
+        return false;
+    setButton (true);
+    return true;
 }
 
 bool moveHeld (int x, int y)
 {
-    return available() && moveTo (x, y, Button1Mask);
+    if (! available())
+        return false;
+    moveTo (x, y);
+    return anyWindowAt (x, y);
 }
 
 bool release (int x, int y)
 {
-    return available() && sendPointer (ButtonRelease, x, y, Button1Mask);
+    if (! available())
+        return false;
+    moveTo (x, y);
+    settle();
+    setButton (false);
+    return true;
 }
 
 void hover (int x, int y)
 {
     if (available())
-        moveTo (x, y, 0);
+        moveTo (x, y);
 }
+
+bool buttonHeld() { return available() && (connection().buttons() & Button1Mask) != 0; }
 
 bool type (const std::string& text)
 {
@@ -334,6 +403,62 @@ bool pressKey (const std::string& keyName)
         return false;
     const auto sym = xlib().XStringToKeysym (keyName.c_str());
     return sym != NoSymbol && sendKey (sym, 0);
+}
+
+OtherClientWindow::OtherClientWindow (int x, int y, int width, int height)
+{
+    if (! available())
+        return;
+    const auto& c = connection();
+    const auto& lib = xlib();
+    const auto window = lib.XCreateSimpleWindow (c.display, c.root, x, y, (unsigned) width, (unsigned) height, 0, 0, 0x808080);
+    lib.XSelectInput (c.display, window, ButtonPressMask | ButtonReleaseMask);
+    lib.XMapWindow (c.display, window);
+    lib.XSync (c.display, False);
+    id = window;
+}
+
+OtherClientWindow::~OtherClientWindow()
+{
+    if (id == 0)
+        return;
+    const auto& c = connection();
+    xlib().XUngrabPointer (c.display, CurrentTime);
+    xlib().XDestroyWindow (c.display, (Window) id);
+    xlib().XSync (c.display, False);
+}
+
+int OtherClientWindow::releasesHeard()
+{
+    if (id == 0)
+        return 0;
+    const auto& c = connection();
+    xlib().XSync (c.display, False);
+    XEvent event {};
+    while (xlib().XCheckWindowEvent (c.display, (Window) id, ButtonPressMask | ButtonReleaseMask, &event))
+        if (event.type == ButtonRelease)
+            ++releases;
+    return releases;
+}
+
+bool OtherClientWindow::grabPointer()
+{
+    if (id == 0)
+        return false;
+    const auto& c = connection();
+    const auto result = xlib().XGrabPointer (c.display, (Window) id, False, ButtonPressMask | ButtonReleaseMask, GrabModeAsync,
+                                             GrabModeAsync, None, None, CurrentTime);
+    xlib().XSync (c.display, False);
+    return result == GrabSuccess;
+}
+
+void OtherClientWindow::ungrabPointer()
+{
+    if (id == 0)
+        return;
+    const auto& c = connection();
+    xlib().XUngrabPointer (c.display, CurrentTime);
+    xlib().XSync (c.display, False);
 }
 
 std::vector<std::uint32_t> grab (int x, int y, int width, int height)

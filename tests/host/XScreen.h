@@ -3,8 +3,11 @@
 // The X display seen as a user's screen, keyboard and mouse: what the tests
 // of the plug-in's window through the host send to it and read back from it.
 // Everything goes through the X server, as a user's input would: the pointer
-// is moved there, and the window the server finds under it gets the button
-// and key events. Works on a bare virtual display (no window manager).
+// moves and its button goes down and up in the server (the XTEST extension),
+// so the server's button state and the grab a press takes are real, and the
+// server decides which window hears each event. Keys go to the window that
+// holds the focus. Works on a bare virtual display (no window manager). The
+// pointer is the display's one: tests that use it run one at a time.
 
 #include <cstdint>
 #include <string>
@@ -12,7 +15,7 @@
 
 namespace orvana::test::xscreen
 {
-/** Whether a display can be opened. */
+/** Whether a display with the XTEST extension can be opened. */
 bool available();
 
 /** Installs a forgiving X error handler (in place of the default one, which
@@ -29,6 +32,19 @@ void raise (unsigned long window);
 void hide (unsigned long window);
 void show (unsigned long window);
 
+struct ScreenPoint
+{
+    int x = 0, y = 0;
+};
+
+/** Where a window's top-left corner lies on the screen. */
+ScreenPoint positionOf (unsigned long window);
+
+/** Moves a window into another one at a point of it (as a host docks its
+    window into a panel), or with `parent` 0 back onto the screen at a screen
+    point. The server unmaps the window and maps it again on the way. */
+void reparent (unsigned long window, unsigned long parent, int x, int y);
+
 /** Moves the pointer to a screen point, then presses and releases the left
     button there. False when no window lies under the point. */
 bool click (int x, int y);
@@ -39,10 +55,42 @@ bool drag (int fromX, int fromY, int toX, int toY);
 
 /** The parts of a drag, for a test that does something while the button is
     held: a press at a screen point (the button stays down), moves with the
-    button held, and the release. Each false when no window lies under the point. */
+    button held (the window holding the pointer grabbed hears them), and the
+    release, wherever the pointer is then. Press and move are false when no
+    window lies under the point (a press then presses nothing); the release
+    always lets the button go. */
 bool press (int x, int y);
 bool moveHeld (int x, int y);
 bool release (int x, int y);
+
+/** Whether the server holds the left button down. */
+bool buttonHeld();
+
+/** A small top-level window of the tests' own X connection: to the plug-in,
+    another client's window. Mapped above every window at a screen rectangle
+    when made, destroyed with the object. */
+class OtherClientWindow
+{
+public:
+    OtherClientWindow (int x, int y, int width, int height);
+    ~OtherClientWindow();
+    OtherClientWindow (const OtherClientWindow&) = delete;
+    OtherClientWindow& operator= (const OtherClientWindow&) = delete;
+
+    /** How many button releases the server has delivered to this window. */
+    int releasesHeard();
+
+    /** Takes the pointer (an active grab, as a menu of another application
+        does): the server sends every button event to this window until
+        `ungrabPointer`. False when another client holds the pointer. */
+    bool grabPointer();
+    void ungrabPointer();
+
+    unsigned long id = 0;
+
+private:
+    int releases = 0;
+};
 
 /** Moves the pointer to a screen point with no button held (the window
     under it sees the motion, as a hover). */

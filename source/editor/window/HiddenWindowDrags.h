@@ -2,12 +2,17 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// A host may hide the plug-in's window while a mouse button is held on one of
-// its controls (Ardour's close hides the window; a minimised window is hidden
-// too). The release then goes to whatever window lies under the pointer, and
-// the framework never hears it: it goes on believing the button held, so on
-// the window's return every motion drags the control on, with no button down.
-// The display timer ends such drags as a release would.
+// A drag the window can no longer hear end. A host may hide the plug-in's
+// window while a mouse button is held on one of its controls (Ardour's close
+// hides the window; a minimised window is hidden too): the server then breaks
+// the window's hold on the pointer, and the release goes to whatever window
+// lies under the pointer, or to a client that has taken the pointer. The
+// window may even be back on the screen before the button comes up. The
+// framework never hears that release: it goes on believing the button held, so
+// every later motion over the window drags the control on, with no button
+// down. A window closed under a held button leaves the same belief behind, and
+// the next window's first press is then taken for a motion. The display timer
+// ends such drags as the release would have.
 namespace orvana::editor
 {
 /** Whether a component's native window is on the screen: it and every window
@@ -15,11 +20,17 @@ namespace orvana::editor
     one). A window the system no longer knows counts as off the screen. */
 bool isOnScreen (const juce::Component& component);
 
-/** Ends every drag under way in `window` (on it or any component inside it)
-    while its native window is not on the screen, through the framework's own
-    mouse-up: each control's mouse-up runs (a bound slider ends its gesture,
-    the sound stage its two) and the framework forgets the held button, so
-    that after the window's return a motion with no button held is a motion,
-    not a drag. Returns how many drags ended. Message thread only. */
-int endDragsOfHiddenWindow (juce::Component& window);
+/** Ends every drag that `window` has lost, through the framework's own
+    mouse-up: a drag under way on it or on any component inside it while its
+    native window is off the screen, or while the X server holds none of the
+    drag's buttons down; and a drag whose component is gone (its window was
+    closed under the button) once the server holds none of its buttons. Each
+    control's mouse-up runs (a bound slider ends its gesture, the sound stage
+    its two) and the framework forgets the held button, so that a motion with
+    no button held is a motion, not a drag, and the next press a press. It
+    asks the server nothing unless the framework believes a drag under way;
+    while events wait unread from the server (the release may be among them)
+    it leaves the drag to them. Returns how many drags ended. Message thread
+    only. */
+int endLostDrags (juce::Component& window);
 } // namespace orvana::editor

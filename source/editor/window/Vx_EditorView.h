@@ -149,7 +149,7 @@ private:
     void showVcoType (int type);
 
     // The steps of a tick, in their order.
-    void endDragsWhileHidden();
+    void endLostDrags();
     void refreshAfterRestore();
     void refreshBusPhasesIfAsked();
     void mirrorSoundStage();

@@ -157,7 +157,7 @@ bool amountMovesRing (float amount) noexcept
 
 void Vx_EditorView::timerCallback()
 {
-    endDragsWhileHidden();
+    endLostDrags();
     refreshBusPhasesIfAsked();
     refreshAfterRestore();
     mirrorSoundStage();
@@ -167,13 +167,14 @@ void Vx_EditorView::timerCallback()
     showModulation();
 }
 
-// A window hidden by its host under a held button never hears the release:
-// the drag ends here, as the release would have ended it, and the host hears
-// the gesture end. The whole window's drags, the resizer corner's too; only
-// while one is under way does it ask the X server.
-void Vx_EditorView::endDragsWhileHidden()
+// A window hidden by its host under a held button, or one whose release went
+// to another window, never hears the release: the drag ends here, as the
+// release would have ended it, and the host hears the gesture end. The whole
+// window's drags, the resizer corner's too, and one left behind by a closed
+// window; only while one is under way does it ask the X server.
+void Vx_EditorView::endLostDrags()
 {
-    orvana::editor::endDragsOfHiddenWindow (*getTopLevelComponent());
+    orvana::editor::endLostDrags (*getTopLevelComponent());
 }
 
 void Vx_EditorView::refreshBusPhasesIfAsked()
