@@ -171,9 +171,10 @@ void OrvanaAudioProcessor::releaseResources() {}
 // Everything that sounds or carries sound, and everything that glides or
 // counts, back to where a new instance prepared at this rate has it, then
 // the parameters applied as prepareToPlay applies them: what plays next is
-// what a new instance with the same state plays, sample for sample. Only
-// the random sequences run on (the hop jitter, the sample-and-hold maps),
-// as they do through silence and prepare.
+// what a new instance with the same state plays, sample for sample. Two
+// things run on: the random sequences (the hop jitter, the sample-and-hold
+// maps), as they do through silence and prepare, and the sustain pedal (see
+// the MIDI state below).
 void OrvanaAudioProcessor::resetNow() noexcept
 {
     const double stageRate = family44 ? 44100.0 : 48000.0;
