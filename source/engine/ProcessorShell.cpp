@@ -135,6 +135,11 @@ void OrvanaAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
     const int blockSize = juce::jmax (1, samplesPerBlock);
     granularLevelRingLength = juce::jmin (99, rate / 23 / blockSize + 5);
 
+    // The host's blocks from now on, and the first of them is due.
+    longestBlock = blockSize;
+    idleAfterMilliseconds.store (idleTimeFor (blockSize), std::memory_order_relaxed);
+    lastBlockStart.store (millisecondClock(), std::memory_order_release);
+
     // No block runs while the host prepares, so this applies at once; a
     // reset or an apply still waiting is part of it.
     pendingReset.store (false);
