@@ -270,8 +270,17 @@ private:
         std::atomic<int>& owner;
         bool isHeld = false;
     };
-    static constexpr juce::uint32 idleAfterMilliseconds = 50;
     std::atomic<int> engineOwner { 0 };
+
+    // Audio stands still when no block is due: none has started for two
+    // periods of the longest block the host announced or sent since it
+    // prepared, and never for less than 50 ms. Preparing counts as a block's
+    // start: the first block is due.
+    static constexpr juce::uint32 leastIdleMilliseconds = 50;
+    juce::uint32 idleTimeFor (int blockSize) const noexcept;
+    juce::uint32 (*millisecondClock)() noexcept = &juce::Time::getMillisecondCounter; // tests move their own
+    int longestBlock = 1; // samples (prepareToPlay and the audio thread)
+    std::atomic<juce::uint32> idleAfterMilliseconds { leastIdleMilliseconds };
     std::atomic<juce::uint32> lastBlockStart { 0 };
 
     // Hand-offs from the message thread, served at the start of a block.

@@ -66,6 +66,16 @@ void OrvanaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     if (numSamples <= 0)
         return;
 
+    // Audio runs: outside calls wait for the next block. A block longer than
+    // any since the host prepared (some send more than they announce) gives
+    // them longer before audio counts as standing still.
+    if (numSamples > longestBlock)
+    {
+        longestBlock = numSamples;
+        idleAfterMilliseconds.store (idleTimeFor (numSamples), std::memory_order_relaxed);
+    }
+    lastBlockStart.store (millisecondClock(), std::memory_order_release);
+
     // The engine is ours for the block. Only while audio has stood still can
     // the message thread hold it, for a few microseconds; this block then
     // stays silent rather than wait, and its MIDI waits for the next block.
@@ -78,7 +88,6 @@ void OrvanaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         midi.clear();
         return;
     }
-    lastBlockStart.store (juce::Time::getMillisecondCounter(), std::memory_order_relaxed);
 
     serviceHandOffs();
 
