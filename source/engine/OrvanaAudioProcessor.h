@@ -133,6 +133,8 @@ private:
     void loadBlockValues() noexcept;
     void applyAllParametersNow();
     void resetNow() noexcept;
+    void noticeRenderStart() noexcept;
+    void startRender() noexcept;
     void configureRamps() noexcept;
     void setMpeFlags (bool enabled) noexcept;
     void switchMpeModeNow();
@@ -228,6 +230,12 @@ private:
 
     bool mpeMode = false;
     bool notPrepared = true;
+
+    // The host's processing mode at the last block (offline: a render), and
+    // a render's start not yet carried out (a block that found the engine
+    // claimed saw it). Audio thread only.
+    bool offlineAtLastBlock = false;
+    bool renderStartPending = false;
 
     //==========================================================================
     // Engine state that is ours rather than a stage's.

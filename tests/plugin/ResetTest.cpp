@@ -360,6 +360,96 @@ TEST (HostStop, DeactivatingAndPreparingAgainRendersWhatANewInstanceRenders)
     }
 }
 
+//==============================================================================
+// A render (an export, a bounce): the host goes over from real-time to
+// offline processing. Some hosts stop and restart the plug-in around it; Ardour
+// 7 does so only after an export, and before one only switches to offline
+// processing (at its silent pre-roll), so the render itself is the plug-in's
+// one sign. Nothing of the playback before, its tails, the sustain pedal it
+// left down or MIDI kept from it, is heard in the render.
+namespace
+{
+// One block of this size with the messages at its start.
+void blockWithMessages (OrvanaAudioProcessor& p, int blockSize, std::initializer_list<juce::MidiMessage> messages)
+{
+    juce::AudioBuffer<float> buffer (juce::jmax (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels()), blockSize);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    for (const auto& m : messages)
+        midi.addEvent (m, 0);
+    p.processBlock (buffer, midi);
+}
+} // namespace
+
+TEST (HostRender, ARenderAfterPlaybackRendersWhatANewInstanceRenders)
+{
+    for (const auto& c : cases())
+    {
+        SCOPED_TRACE (c.name + " at " + std::to_string ((int) c.rate) + " Hz, blocks of " + std::to_string (c.blockSize));
+        auto played = newInstance (c.setup);
+        played->prepareToPlay (c.rate, c.blockSize);
+        // The playback: the sustain pedal down, chords whose last notes are
+        // held at the stop. The host lifts neither (a host lifts the notes it
+        // knows at a stop, never the pedal), and says nothing but the render.
+        blockWithMessages (*played, c.blockSize, { juce::MidiMessage::controllerEvent (1, 64, 127) });
+        const auto playback = play (*played, c.rate, c.blockSize, firstSeconds, c.withInput);
+        ASSERT_GT (peak (playback), 0.01f);
+
+        auto fresh = newInstanceWithStateOf (*played);
+        fresh->prepareToPlay (c.rate, c.blockSize);
+        carryFreeRunningSources (*played, *fresh);
+        fresh->setNonRealtime (true);
+        const auto reference = play (*fresh, c.rate, c.blockSize, secondSeconds, c.withInput);
+        ASSERT_GT (peak (reference), 0.01f);
+
+        played->setNonRealtime (true);
+        const auto rendered = play (*played, c.rate, c.blockSize, secondSeconds, c.withInput);
+        expectSameRender (rendered, reference, played->getTotalNumOutputChannels());
+    }
+}
+
+// The render's start restarts the engine once, at its first block: a new
+// instance renders offline exactly what it plays in real time.
+TEST (HostRender, ANewInstanceRendersOfflineWhatItPlaysInRealTime)
+{
+    for (const auto& c : cases())
+    {
+        SCOPED_TRACE (c.name + " at " + std::to_string ((int) c.rate) + " Hz, blocks of " + std::to_string (c.blockSize));
+        auto realTime = newInstance (c.setup);
+        realTime->prepareToPlay (c.rate, c.blockSize);
+        auto offline = newInstanceWithStateOf (*realTime);
+        offline->setNonRealtime (true);
+        offline->prepareToPlay (c.rate, c.blockSize);
+        const auto reference = play (*realTime, c.rate, c.blockSize, secondSeconds, c.withInput);
+        ASSERT_GT (peak (reference), 0.01f);
+        expectSameRender (play (*offline, c.rate, c.blockSize, secondSeconds, c.withInput), reference,
+                          realTime->getTotalNumOutputChannels());
+    }
+}
+
+// MIDI kept by blocks that found the engine claimed: what the playback kept is
+// dropped at the render's start, and when the render's first block finds the
+// engine claimed, what it keeps is the render's own and is played.
+TEST (HostRender, MidiKeptBeforeARenderIsNotPlayedInItButTheRendersOwnIs)
+{
+    OrvanaAudioProcessor p;
+    p.prepareToPlay (48000.0, 256);
+    blockWithMessages (p, 256, {});
+
+    Access::claimEngine (p);
+    blockWithMessages (p, 256, { juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100) });
+    p.setNonRealtime (true);
+    blockWithMessages (p, 256, { juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100) });
+    Access::releaseEngine (p);
+    blockWithMessages (p, 256, {});
+
+    int active = 0;
+    for (int v = 0; v < orvana::VoiceEngine::numVoices; ++v)
+        active += p.getVoiceEngine().voice (v).active ? 1 : 0;
+    EXPECT_EQ (active, 1);
+    EXPECT_EQ (p.getVoiceNotes()[0], 64);
+}
+
 TEST (HostStop, TheRandomSequencesRunOnAndNothingElseOfThePlaybackIsHeard)
 {
     // Played and stopped, an instance's jitter and sample-and-hold maps stand
