@@ -296,9 +296,10 @@ TEST (PresetCatalogue, ATagLongerThanATypedOneListsThePresetWithTheEmptyTag)
 
 // A downloaded pack's files in a user category: markup spelled in overlong
 // forms (the framework's parser decodes them: 50,000 levels overflowed its
-// stack when the preset was picked) and a million-reference-like name. The
-// scan lists them by their file names without reading their content, and the
-// load refuses each whole, changing nothing.
+// stack when the preset was picked) and a preset name of 150,000 character
+// references (900 KB, as many as fit into a preset file; each made the parser
+// copy the name read so far). The scan lists them by their file names, and
+// the load refuses each whole, changing nothing.
 TEST (PresetCatalogue, CraftedFilesOfAPackAreListedAndRefusedByTheLoad)
 {
     TemporaryPresetFolders temp;
