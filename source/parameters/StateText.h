@@ -69,14 +69,15 @@ inline constexpr int maximumStateReferences = 1 << 16;
     attribute values. At each reference in a value it copies the whole value
     read so far, so a value costs about its references times its length in
     bytes (a million references in one value held the parser for minutes);
-    this bounds the sum of that product over a text (a few tens of
-    milliseconds of copying at most). The characters the
+    this bounds the sum of that product over a text to 16 MB of copying, a
+    few milliseconds (at 256 MB a value after 7 MB of plain text took a
+    quarter of a second, and a project of such states seconds). The characters the
     framework's writer spells as references (markup, controls, anything
     beyond ASCII) count as references wherever the text spells them plainly,
     so a state read once is read again after the writer has written it. A
     state's own texts (a preset name, a type tag: at most 255 bytes each)
     cost at most 130,000. */
-inline constexpr juce::uint64 maximumAttributeReferenceCost = 1u << 28;
+inline constexpr juce::uint64 maximumAttributeReferenceCost = 1u << 24;
 
 /** Longest state text a host may hand over (a full state is about 30 KB).
     Room for any preset file the library reads, written again by the

@@ -65,6 +65,8 @@ TEST (StateText, ShapeCheckLetsStatesThroughAndStopsWhatTheParserTakesBadly)
                + juce::String::repeatedString (fragment, count) + "\"/>";
     };
 
+    const int costly = (int) (orvana::maximumAttributeReferenceCost / 256);
+
     struct Case { const char* what; juce::String text; orvana::XmlShape whole, startTag; };
     using S = orvana::XmlShape;
     const std::vector<Case> cases {
@@ -122,16 +124,16 @@ TEST (StateText, ShapeCheckLetsStatesThroughAndStopsWhatTheParserTakesBadly)
           "<r" + attributes (orvana::maximumStateAttributes, referencesInEachValue.toRawUTF8()) + ">&amp;</r>",
           S::refused, S::fine },
         // A value costs its references times its length: 256 references
-        // after 1 MB less 256 bytes of plain text are as much as allowed.
-        { "references in a value at the cost allowed", referenceCostValue (1 << 20, 256, "&amp;"), S::fine, S::fine },
-        { "one plain byte more", referenceCostValue ((1 << 20) + 1, 256, "&amp;"), S::refused, S::refused },
+        // in a value of 64 KB are as much as allowed.
+        { "references in a value at the cost allowed", referenceCostValue (costly, 256, "&amp;"), S::fine, S::fine },
+        { "one plain byte more", referenceCostValue (costly + 1, 256, "&amp;"), S::refused, S::refused },
         // Characters the writer spells as references count as references.
-        { "markup written plainly in a value, at the cost allowed", referenceCostValue (1 << 20, 256, "<"), S::fine, S::fine },
-        { "one plain byte more beside it", referenceCostValue ((1 << 20) + 1, 256, "<"), S::refused, S::refused },
-        { "controls written plainly", referenceCostValue ((1 << 20) + 1, 256, "\t"), S::refused, S::refused },
+        { "markup written plainly in a value, at the cost allowed", referenceCostValue (costly, 256, "<"), S::fine, S::fine },
+        { "one plain byte more beside it", referenceCostValue (costly + 1, 256, "<"), S::refused, S::refused },
+        { "controls written plainly", referenceCostValue (costly + 1, 256, "\t"), S::refused, S::refused },
         { "letters beyond ASCII written plainly",
-          referenceCostValue ((1 << 20) + 1, 256, juce::String (juce::CharPointer_UTF8 ("\xc3\xa9"))), S::refused, S::refused },
-        { "plain text costs nothing", referenceCostValue ((1 << 20) + 1, 256, "x"), S::fine, S::fine },
+          referenceCostValue (costly + 1, 256, juce::String (juce::CharPointer_UTF8 ("\xc3\xa9"))), S::refused, S::refused },
+        { "plain text costs nothing", referenceCostValue (costly + 1, 256, "x"), S::fine, S::fine },
         // Names: tags and attributes together, each distinct one once, and the
         // names the tree conversion makes of "base64:" ones.
         { "as many names as allowed", allNames + "/>", S::fine, S::fine },
@@ -564,11 +566,13 @@ TEST (StateText, TextsTakenAreTakenAgainOnceWritten)
     // The plug-in's own longest texts: a name and a type tag of markup only.
     const auto ownLongest = "<APVTSOrvanapluginin presetname=\"" + juce::String::repeatedString ("&amp;", 246)
                             + "\" typetag=\"" + juce::String::repeatedString ("&amp;", 255) + "\"/>";
+    // Values at the reference cost allowed: 256 references in 64 KB.
+    const int costly = (int) (orvana::maximumAttributeReferenceCost / 256);
     const juce::String texts[] {
         ownLongest,
-        value (juce::String::repeatedString (juce::String (juce::CharPointer_UTF8 ("\xc3\xa9")), 10000)),
-        value (juce::String::repeatedString ("p", (1 << 20) - 256) + juce::String::repeatedString ("<", 256)),
-        value (juce::String::repeatedString ("p", (1 << 20) - 256 * 4) + juce::String::repeatedString (juce::String (juce::CharPointer_UTF8 ("\xf0\x9f\x8e\xb9")), 256)),
+        value (juce::String::repeatedString (juce::String (juce::CharPointer_UTF8 ("\xc3\xa9")), 2000)),
+        value (juce::String::repeatedString ("p", costly - 256) + juce::String::repeatedString ("<", 256)),
+        value (juce::String::repeatedString ("p", costly - 256 * 4) + juce::String::repeatedString (juce::String (juce::CharPointer_UTF8 ("\xf0\x9f\x8e\xb9")), 256)),
         manyValues + "/>",
     };
     for (const auto& text : texts)
