@@ -51,20 +51,7 @@ struct Track
     ~Track() { remove(); }
 };
 
-/** The sound stage as the screen shows it. */
-juce::Image stageOnScreen (const Window& w)
-{
-    const auto stage = Window::inView (layout::output::stage, view::outputPage);
-    const auto shot = w.shot();
-    return shot.image.getClippedImage (
-        (juce::Rectangle<float> ((float) stage.x, (float) stage.y, (float) stage.width, (float) stage.height) * shot.scale)
-            .toNearestIntEdges());
-}
-
-// A sound-stage handle (19 x 35 design pixels, an outline and a glyph on the
-// dark stage) moved from its place to the middle: both places change, about
-// 380 pixels at the window's design size.
-constexpr int handleMoved = 200;
+// A handle back in its place: what differs from before it moved, at most.
 constexpr int handleBack = 40;
 
 /** The display timer paints the window: "Pan1" automated from the host moves
@@ -87,7 +74,7 @@ void expectTheTimerPaints (Track& track, const juce::String& what)
     const auto differs = [&] { return differing = differingPixels (stageOnScreen (w), before, 8); };
 
     pan->setValue (0.5f); // the middle of the stage, where no handle stands
-    const bool moved = pumpUntil ([&] { return differs() > handleMoved; }, 3000);
+    const bool moved = pumpUntil ([&] { return differs() > stageHandleMoved; }, 3000);
     saveArtefact (w.shot().image, "several-windows-" + what);
     EXPECT_TRUE (moved) << "the handle stayed where it was: " << differing << " pixels changed";
 

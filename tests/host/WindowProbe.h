@@ -117,6 +117,23 @@ struct Window : OpenEditor
     }
 };
 
+/** The sound stage as the screen shows it. */
+inline juce::Image stageOnScreen (const Window& w)
+{
+    namespace layout = orvana::editor::layout;
+    const auto stage = Window::inView (layout::output::stage, layout::view::outputPage);
+    const auto shot = w.shot();
+    return shot.image.getClippedImage (
+        (juce::Rectangle<float> ((float) stage.x, (float) stage.y, (float) stage.width, (float) stage.height) * shot.scale)
+            .toNearestIntEdges());
+}
+
+/** How many pixels of the sound stage change when a handle (19 x 35 design
+    pixels, an outline and a glyph on the dark stage) moves from its place to
+    the middle, at least: both places change, about 380 pixels at the window's
+    design size. */
+constexpr int stageHandleMoved = 200;
+
 /** A part of the preset bar, of the save and delete overlay, and row r of the
     browser's preset list, in the view's space. */
 inline Rect presetBarPart (Rect r) { return Window::inView (r, orvana::editor::layout::view::presetsControl); }

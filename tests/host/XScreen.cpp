@@ -57,6 +57,9 @@ struct Xlib
     ORVANA_X_FUNCTION (XGrabPointer);
     ORVANA_X_FUNCTION (XUngrabPointer);
     ORVANA_X_FUNCTION (XReparentWindow);
+    ORVANA_X_FUNCTION (XScreenCount);
+    ORVANA_X_FUNCTION (XRootWindow);
+    ORVANA_X_FUNCTION (XWarpPointer);
 #undef ORVANA_X_FUNCTION
 
     bool complete() const
@@ -64,7 +67,7 @@ struct Xlib
         return library != nullptr && XOpenDisplay && XDefaultRootWindow && XTranslateCoordinates && XSendEvent && XSync && XGetImage && XKeysymToKeycode && XStringToKeysym && XCreateSimpleWindow
                && XSelectInput && XChangeProperty && XWindowEvent && XInternAtom && XGetInputFocus && XSetErrorHandler
                && XRaiseWindow && XUnmapWindow && XMapWindow && XQueryPointer && XDestroyWindow && XCheckWindowEvent && XGrabPointer && XUngrabPointer
-               && XReparentWindow;
+               && XReparentWindow && XScreenCount && XRootWindow && XWarpPointer;
     }
 };
 
@@ -368,6 +371,21 @@ void hover (int x, int y)
 {
     if (available())
         moveTo (x, y);
+}
+
+int screens() { return available() ? xlib().XScreenCount (connection().display) : 0; }
+
+bool moveToScreen (int screen, int x, int y)
+{
+    if (! available() || screen < 0 || screen >= screens())
+        return false;
+    // The pointer jumps (as it does when a hand leaves one screen for
+    // another); the server moves it as it moves a mouse: motion and crossing
+    // events, the buttons kept. XTEST moves it only on its current screen.
+    const auto& c = connection();
+    xlib().XWarpPointer (c.display, None, xlib().XRootWindow (c.display, screen), 0, 0, 0, 0, x, y);
+    xlib().XSync (c.display, False);
+    return true;
 }
 
 bool buttonHeld() { return available() && (connection().buttons() & Button1Mask) != 0; }

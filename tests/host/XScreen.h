@@ -96,6 +96,15 @@ private:
     under it sees the motion, as a hover). */
 void hover (int x, int y);
 
+/** How many screens the display has (a virtual display made with more than
+    one `-screen`); the windows of the tests lie on the first. */
+int screens();
+
+/** Moves the pointer to a point of a screen, another one too (the other
+    moves keep it on the screen it is on). False when there is no such
+    screen. */
+bool moveToScreen (int screen, int x, int y);
+
 /** Types plain text (letters, digits, blanks) into the window under the
     pointer, which must hold the keyboard focus. */
 bool type (const std::string& text);
