@@ -178,17 +178,28 @@ ServerWord askServer (const juce::Component& window, juce::ComponentPeer& peer)
         word.pointerEventsWait = pointerEventsWait (display);
     }
 
-    // Events in the client's queue (read by us, or by the framework's own
-    // repaint, which reads the connection for the completion of its last
-    // paint) are found only by the framework's reader.
-    if (x->xEventsQueued (display, QueuedAlready) > 0)
-        haveTheFrameworkReadItsQueue();
 #else
     word.onScreen = ! peer.isMinimised() && window.isShowing();
 #endif
     return word;
 }
 } // namespace
+
+void readEventsLeftInTheQueue()
+{
+#if JUCE_LINUX || JUCE_BSD
+    auto* display = frameworkDisplay();
+    if (display == nullptr)
+        return;
+    bool waiting = false;
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        waiting = juce::X11Symbols::getInstance()->xEventsQueued (display, QueuedAlready) > 0;
+    }
+    if (waiting)
+        haveTheFrameworkReadItsQueue();
+#endif
+}
 
 int endLostDrags (juce::Component& window)
 {

@@ -30,7 +30,18 @@ namespace orvana::editor
     connection, or already read into the client's queue), before it asks or
     once its questions have been answered, it ends nothing: the release and
     the drag's last motions may be among them, and the framework hears them
-    itself. Events in the client's queue wake nobody: it has the framework
-    read them. Returns how many drags ended. Message thread only. */
+    itself. Returns how many drags ended. Message thread only. */
 int endLostDrags (juce::Component& window);
+
+/** Has the framework read the events that wait in the client's queue of its
+    connection to the X server. The framework reads its connection when the
+    connection becomes readable (the host watches it for the plug-in); events
+    that a round trip took off the connection into the client's queue leave
+    it unreadable and wake nobody until another event comes. The framework's
+    own repaint takes them so, when it looks for the completion of its last
+    paint, and so do the questions of endLostDrags: a click, or a drag's
+    release, that came in then would wait for the next motion of the pointer.
+    Asks the server nothing; the framework's reader runs from the message
+    queue, after the caller. Message thread only. */
+void readEventsLeftInTheQueue();
 } // namespace orvana::editor
