@@ -59,7 +59,7 @@ void serveAllButTheDisplays()
             juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (w.fd);
 }
 
-bool serveAllButTheDisplaysUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
+bool serveAllButTheDisplaysUntil (const std::function<bool()>& condition, int timeoutMilliseconds = patienceMs())
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
     while (! condition())
@@ -69,14 +69,6 @@ bool serveAllButTheDisplaysUntil (const std::function<bool()>& condition, int ti
         serveAllButTheDisplays();
     }
     return true;
-}
-
-juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
-{
-    for (auto* p : plugin.getParameters())
-        if (p->getName (100) == name)
-            return p;
-    return nullptr;
 }
 
 // The drag: a press on trim, a first step up that the window hears, the rest
@@ -110,7 +102,7 @@ struct TrimHeld
         // The window takes the press once it is on the screen and painted (on
         // a loaded machine later than its opening): the knob shows.
         const auto knob = Window::inView (layout::output::trimKnob, view::outputPage);
-        ASSERT_TRUE (pumpUntil ([&] { return session.window->shot().share (knob, isPale) > 0.5f; }, 10000))
+        ASSERT_TRUE (pumpUntil ([&] { return session.window->shot().share (knob, isPale) > 0.5f; }))
             << "the window never showed its trim knob";
         trim = parameterNamed (*session.hosted.plugin, "Trim");
         ASSERT_NE (trim, nullptr);
@@ -120,9 +112,9 @@ struct TrimHeld
         session.window->raise();
         const auto s = session.window->onScreen (at.x, at.y);
         ASSERT_TRUE (xscreen::press (s.x, s.y));
-        ASSERT_TRUE (pumpUntil ([&] { return watch.openGestures() == 1; }, 5000)) << "the press began no gesture";
+        ASSERT_TRUE (pumpUntil ([&] { return watch.openGestures() == 1; })) << "the press began no gesture";
         ASSERT_TRUE (moveTo (firstStep));
-        ASSERT_TRUE (pumpUntil ([&] { return value() != atStart; }, 5000)) << "the first step moved nothing";
+        ASSERT_TRUE (pumpUntil ([&] { return value() != atStart; })) << "the first step moved nothing";
         afterFirstStep = value();
     }
 
@@ -152,10 +144,10 @@ TEST (ReleaseOnItsWay, TheDragEndsWhereTheButtonCameUp)
         {
             const auto before = drag.value();
             ASSERT_TRUE (drag.moveTo (step));
-            ASSERT_TRUE (pumpUntil ([&] { return drag.value() != before; }, 5000)) << "a step moved nothing";
+            ASSERT_TRUE (pumpUntil ([&] { return drag.value() != before; })) << "a step moved nothing";
         }
         drag.release();
-        ASSERT_TRUE (pumpUntil ([&] { return drag.session.watch->openGestures() == 0; }, 5000));
+        ASSERT_TRUE (pumpUntil ([&] { return drag.session.watch->openGestures() == 0; }));
         uninterrupted = drag.value();
         shortOf = drag.afterFirstStep;
         atStart = drag.atStart;
@@ -184,14 +176,14 @@ TEST (ReleaseOnItsWay, TheDragEndsWhereTheButtonCameUp)
     auto* pan = parameterNamed (*drag.session.hosted.plugin, "Pan1");
     ASSERT_NE (pan, nullptr);
     const auto stageBefore = stageOnScreen (window);
-    pan->setValue (0.5f); // the middle of the stage, where no handle stands
+    pan->setValue (stageMiddle);
     int differing = 0;
     ASSERT_TRUE (serveAllButTheDisplaysUntil (
-        [&] { return (differing = differingPixels (stageOnScreen (window), stageBefore, 8)) > stageHandleMoved; }, 10000))
+        [&] { return (differing = differingPixels (stageOnScreen (window), stageBefore, 8)) > handleMoved; }))
         << "no tick of the window's timer moved the handle: " << differing << " pixels changed";
 
     // Then it reads everything again: the window hears the rest of the drag.
-    EXPECT_TRUE (pumpUntil ([&] { return watch.openGestures() == 0; }, 5000)) << "the gesture was left open";
+    EXPECT_TRUE (pumpUntil ([&] { return watch.openGestures() == 0; })) << "the gesture was left open";
     EXPECT_EQ (drag.value(), uninterrupted) << "the drag ended at " << drag.value() << ", not where the button came up ("
                                            << uninterrupted << "; " << shortOf << " after its first step)";
     EXPECT_EQ (watch.gesturesBegun(), 1);

@@ -66,6 +66,18 @@ bool release (int x, int y);
 /** Whether the server holds the left button down. */
 bool buttonHeld();
 
+/** The innermost window under a screen point (0 for none): the one a press
+    there reaches while no window holds the pointer. */
+unsigned long windowAt (int x, int y);
+
+/** How often a window has asked to become the active window since the
+    tests' connection opened. A window of the framework asks on every button
+    press it handles, before the press reaches its components: a count that
+    grew shows that the window has read the press, and with it the events the
+    server had already sent it (the release of a click, the motions and
+    release of a drag, all sent before the tests let the window run). */
+int activationRequestsFrom (unsigned long window);
+
 /** A small top-level window of the tests' own X connection: to the plug-in,
     another client's window. Mapped above every window at a screen rectangle
     when made, destroyed with the object. */
