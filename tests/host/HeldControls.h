@@ -73,8 +73,9 @@ struct HeldWindow : Window
 {
     using Window::Window;
 
-    // A click or a drag, read by the window, then a while more for it to
-    // answer (the tests of a hidden window count on the ticks meanwhile).
+    // A click or a drag, read by the window, then a while more in which its
+    // timer ticks, as between a user's actions. Nothing waits for those
+    // ticks: what a test reads afterwards, it waits for.
     bool click (const Rect& r, int settleMs = 250) const
     {
         const bool taken = Window::click (r);

@@ -85,11 +85,18 @@ void pressAndDrag (HeldSession& session, const HeldControl& control, std::vector
         held.push_back (watch.lastGestureParameter());
     }
     else
+    {
+        // A drag without a gesture shows only in the values its motions set.
+        pumpUntil ([&] { return ! changedParameters (beforeDrag, parameterValues (plugin)).empty(); });
+        held = changedParameters (beforeDrag, parameterValues (plugin));
         ASSERT_FALSE (held.empty()) << "the drag moved nothing";
+    }
 }
 
-/** The window on the screen again after its release went elsewhere: the
-    pointer moved over it with no button held (across the control, above and
+/** The window on the screen again after its release went elsewhere: once it
+    has painted and its timer has ticked (the tick ends a drag whose button
+    the server no longer holds; the host hears the gesture end), the pointer
+    moved over it with no button held (across the control, above and
     below it and away over the header and back; then a click on an idle part
     of the header) changes nothing, and a drag on another control moves that
     control and nothing else (the held one least of all). Every gesture the
@@ -101,7 +108,9 @@ void expectNothingFollowsThePointer (HeldSession& session, const HeldControl& co
     auto& watch = *session.watch;
     ASSERT_EQ (plugin.getActiveEditor(), window.editor) << "a hidden window lives on";
     EXPECT_FALSE (xscreen::buttonHeld());
-    EXPECT_EQ (watch.openGestures(), 0) << "the gesture under the lost button is still open";
+    ASSERT_TRUE (waitForATick (window, plugin)) << "the window shown again never ticked";
+    EXPECT_TRUE (pumpUntil ([&] { return watch.openGestures() == 0; }))
+        << "the gesture under the lost button is still open";
 
     const auto shown = parameterValues (plugin);
     const int gesturesBeforeMoving = watch.gesturesBegun();
@@ -148,8 +157,8 @@ TEST_P (HideWhileHeld, NothingFollowsThePointerOnceShownAgain)
     // ticks of the window's timer the host has heard the gesture end.
     const auto heldAt = window.onScreen (control.at.x + control.dragBy.x, control.at.y + control.dragBy.y);
     window.hide();
-    pumpMessages (300);
-    EXPECT_EQ (session.watch->openGestures(), 0) << "the hidden window holds a gesture open";
+    EXPECT_TRUE (pumpUntil ([&] { return session.watch->openGestures() == 0; }))
+        << "the hidden window holds a gesture open";
 
     // The button comes up where the window was (nothing of it lies there
     // now, so the plug-in does not hear it), and the window comes back.
@@ -280,11 +289,10 @@ TEST_P (ReleaseLostWhileHidden, NothingFollowsThePointerOnceShownAgain)
             // about the pointer, says it is on another screen, with no
             // button held. The drag ends while it is there. Then the pointer
             // comes back, beside the window.
-            EXPECT_TRUE (pumpUntil ([&] { return session.watch->openGestures() == 0; }, 5000))
+            EXPECT_TRUE (pumpUntil ([&] { return session.watch->openGestures() == 0; }))
                 << "the drag went on while the pointer was on the other screen";
             ASSERT_TRUE (xscreen::moveToScreen (0, 1800, 1000));
         }
-        pumpMessages (300);
         expectNothingFollowsThePointer (session, control, held);
     }
 }
@@ -319,8 +327,7 @@ TEST (ShownAgainWhileHeld, TheButtonDragsNothingOverTheWindow)
         window.dragHeld (control.at, control.dragBy);
         ASSERT_GT (watch.openGestures(), 0);
         window.hide();
-        pumpMessages (300);
-        EXPECT_EQ (watch.openGestures(), 0) << "the hidden window holds a gesture open";
+        EXPECT_TRUE (pumpUntil ([&] { return watch.openGestures() == 0; })) << "the hidden window holds a gesture open";
         window.show();
         pumpMessages (300);
 
@@ -334,7 +341,9 @@ TEST (ShownAgainWhileHeld, TheButtonDragsNothingOverTheWindow)
         window.dragHeld (from + Point { 0.0f, 70.0f }, Point { 40.0f, -120.0f });
         const auto end = window.onScreen (from.x + 40.0f, from.y - 50.0f);
         xscreen::release (end.x, end.y);
-        pumpMessages (100);
+        // A click on an idle part of the header after it: once the window has
+        // read its press, it has read the motions and the release before it.
+        ASSERT_TRUE (window.clickAt (600.0f, 80.0f));
         const auto moved = changedParameters (shown, parameterValues (plugin));
         EXPECT_TRUE (moved.empty()) << "moved by a button pressed before the window went: " << namesOf (plugin, moved);
         EXPECT_EQ (watch.gesturesBegun(), gesturesBeforeMoving);

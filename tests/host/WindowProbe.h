@@ -206,13 +206,26 @@ inline constexpr float stageMiddle = 0.5f;
 inline constexpr int handleMoved = 200;
 inline constexpr int handleBack = 40;
 
+/** Whether the upper row shows: the pale title bands of the oscillator's and
+    the output page (a window shown again after the host hid it paints anew;
+    the modulation matrix, when open, covers only the lower row). */
+inline bool upperRowPainted (const Shot& s)
+{
+    for (const auto& r : { Rect { 12, 56, 276, 14 }, Rect { 900, 56, 276, 14 } })
+        if (s.share (r, isPale) < 0.6f)
+            return false;
+    return true;
+}
+
 /** Waits until the window's display timer has ticked since the call: the host
     moves "Pan1" and the timer's step (no listener) moves bus 1's handle on the
-    stage; then the pan goes back, and the handle with it. Whether it did. */
+    stage; then the pan goes back, and the handle with it. Whether it did.
+    The stage is compared with itself as painted, so the window is first
+    waited for until it shows the upper row. */
 inline bool waitForATick (const Window& w, juce::AudioPluginInstance& plugin)
 {
     auto* pan = parameterNamed (plugin, "Pan1");
-    if (pan == nullptr)
+    if (pan == nullptr || ! pumpUntil ([&] { return upperRowPainted (w.shot()); }))
         return false;
     const auto rest = pan->getValue();
     const auto before = stageOnScreen (w);
