@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "plugin/ProcessorTestAccess.h"
 #include "support/ProcessorHarness.h"
 #include "support/Sanitized.h"
 
@@ -13,6 +14,7 @@
 #include <thread>
 
 using namespace orvana::test;
+using Access = OrvanaProcessorTestAccess;
 
 TEST (Concurrency, OutsideCallsWhileAudioRuns)
 {
@@ -115,7 +117,10 @@ TEST (Concurrency, OutsideCallsWhileAudioRuns)
 
 TEST (Concurrency, OutsideCallsWaitForTheNextBlockWhileAudioRunsAndActAtOnceWithout)
 {
+    // Whether audio stands still is told by a clock the test moves: the
+    // outcome does not depend on how fast the machine runs the test.
     OrvanaAudioProcessor p;
+    Access::useManualClock (p);
     p.prepareToPlay (48000.0, 64);
     juce::AudioBuffer<float> buffer (2, 64);
     juce::MidiBuffer midi;
@@ -123,9 +128,8 @@ TEST (Concurrency, OutsideCallsWaitForTheNextBlockWhileAudioRunsAndActAtOnceWith
     p.processBlock (buffer, midi);
     ASSERT_TRUE (p.getVoiceEngine().voice (0).active);
 
-    // Audio has just run: the release is queued for the next block (unless
-    // this thread was held up for longer than the idle time, when it acts at
-    // once); either way the block after it sees it done.
+    // Audio has just run: the release is queued for the next block, which
+    // sees it done.
     p.releaseAllVoices();
     midi.clear();
     p.processBlock (buffer, midi);
@@ -135,7 +139,7 @@ TEST (Concurrency, OutsideCallsWaitForTheNextBlockWhileAudioRunsAndActAtOnceWith
     midi.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), 0);
     p.processBlock (buffer, midi);
     const int voice = p.getVoiceEngine().getLastStartedVoice();
-    std::this_thread::sleep_for (std::chrono::milliseconds (120));
+    Access::setManualClock (Access::manualClock() + 120);
     setParameter (p, ParameterIds::mpemode, 1.0f);
     p.setMpeMode();
     EXPECT_TRUE (p.getVoiceEngine().isMpeMode());

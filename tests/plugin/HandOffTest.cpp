@@ -20,7 +20,14 @@ struct Fixture
     OrvanaAudioProcessor p;
     juce::AudioBuffer<float> buffer { 2, 256 };
 
-    Fixture() { p.prepareToPlay (48000.0, 256); }
+    /** With `manualClock`, whether audio stands still is told by the clock
+        the test moves, not by how fast the machine runs the test. */
+    explicit Fixture (bool manualClock = false)
+    {
+        if (manualClock)
+            Access::useManualClock (p);
+        p.prepareToPlay (48000.0, 256);
+    }
 
     float block (std::initializer_list<juce::MidiMessage> messages = {})
     {
@@ -168,14 +175,20 @@ TEST (HandOff, MidiKeptBeforeAStopDoesNotSoundAfterIt)
     const Case cases[] {
         // Right after a block: handed to the next block, which carries it out.
         { "reset while audio runs", [] (Fixture& f) { f.p.reset(); } },
-        // Audio standing still: this thread carries it out at once.
-        { "reset with audio standing still", [] (Fixture& f) { juce::Thread::sleep (60); f.p.reset(); } },
+        // Audio standing still (no block for longer than the idle time):
+        // this thread carries it out at once.
+        { "reset with audio standing still",
+          [] (Fixture& f)
+          {
+              Access::setManualClock (Access::manualClock() + 60);
+              f.p.reset();
+          } },
         { "prepared anew", [] (Fixture& f) { f.p.prepareToPlay (48000.0, 256); } },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        Fixture f;
+        Fixture f (true);
         f.block();
 
         Access::claimEngine (f.p);
