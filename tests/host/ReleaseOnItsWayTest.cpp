@@ -14,17 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "HeldControls.h"
+#include "HostRunLoop.h"
 
-// How the framework serves the descriptors its run loop watches, one by one
-// (what a plug-in's host calls when one is readable).
-#include <juce_events/native/juce_linux_EventLoopInternal.h>
-
-#include <poll.h>
-#include <sys/socket.h>
-
-#include <functional>
 #include <iterator>
-#include <vector>
 
 using namespace orvana::test;
 namespace layout = orvana::editor::layout;
@@ -32,45 +24,6 @@ namespace view = orvana::editor::layout::view;
 
 namespace
 {
-/** Whether a descriptor the host's run loop watches is a connection to the
-    display (a socket with a named peer, the X server), not a queue of
-    messages (a pair of sockets, whose peer has no name). */
-bool isDisplayConnection (int fd)
-{
-    sockaddr_storage peer {};
-    socklen_t length = sizeof (peer);
-    return getpeername (fd, reinterpret_cast<sockaddr*> (&peer), &length) == 0 && length > sizeof (sa_family_t);
-}
-
-/** One turn of the host's run loop that reads no display connection: the
-    messages and timers of the host and the plug-in run (their queues' own
-    descriptors, registered with the host), and the X events of every window
-    wait where they are. */
-void serveAllButTheDisplays()
-{
-    std::vector<pollfd> watched;
-    for (const auto fd : juce::LinuxEventLoopInternal::getRegisteredFds())
-        if (! isDisplayConnection (fd))
-            watched.push_back ({ fd, POLLIN, 0 });
-    if (poll (watched.data(), (nfds_t) watched.size(), 1) <= 0)
-        return;
-    for (const auto& w : watched)
-        if (w.revents != 0)
-            juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (w.fd);
-}
-
-bool serveAllButTheDisplaysUntil (const std::function<bool()>& condition, int timeoutMilliseconds = patienceMs())
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() >= end)
-            return false;
-        serveAllButTheDisplays();
-    }
-    return true;
-}
-
 // The drag: a press on trim, a first step up that the window hears, the rest
 // of the way up in steps (design pixels from the press), the release at the
 // last.
