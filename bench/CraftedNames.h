@@ -6,6 +6,7 @@
 // again measures only look-ups of names already there.
 
 #include "parameters/StateText.h"
+#include "support/PooledNames.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -66,25 +67,7 @@ inline std::string presetWithNames (const std::vector<std::string>& names, int a
     return text + " typetag=\"" + typeTag + "\">\r\n</APVTSOrvanapluginin>\r\n";
 }
 
-/** A host state's text of `elements` elements (the root and its children) and
-    `attributes` attributes (two on each child until they run out, the rest
-    on the root), tags and attribute names taken in turn from the given names. */
-inline std::string stateWithNames (const std::vector<std::string>& names, int elements, int attributes)
-{
-    std::size_t n = 0;
-    auto name = [&]() -> const std::string& { return names[n++ % names.size()]; };
-    std::string children;
-    int left = attributes;
-    for (int e = 1; e < elements; ++e)
-    {
-        children += "<" + name();
-        for (int a = 0; a < 2 && left > 0; ++a, --left)
-            children += " " + name() + "=\"1\"";
-        children += "/>";
-    }
-    std::string root = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <APVTSOrvanapluginin";
-    for (; left > 0; --left)
-        root += " " + name() + "=\"1\"";
-    return root + ">" + children + "</APVTSOrvanapluginin>";
-}
+/** A host state's text of `elements` elements and `attributes` attributes,
+    named in turn by the given names. */
+using orvana::test::stateWithNames;
 } // namespace orvana::bench

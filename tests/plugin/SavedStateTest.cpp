@@ -38,28 +38,6 @@ juce::MemoryBlock blockFromText (const juce::String& text, int lengthField)
     return block;
 }
 
-// A state's text of `elements` elements (the root and its children) and
-// `attributes` attributes (two on each child while they last, the rest on the
-// root), tags and attribute names taken in turn from `names`.
-juce::String stateWithNames (const std::vector<std::string>& names, int elements, int attributes)
-{
-    std::size_t n = 0;
-    auto name = [&]() -> const std::string& { return names[n++ % names.size()]; };
-    std::string children;
-    int left = attributes;
-    for (int e = 1; e < elements; ++e)
-    {
-        children += "<" + name();
-        for (int a = 0; a < 2 && left > 0; ++a, --left)
-            children += " " + name() + "=\"1\"";
-        children += "/>";
-    }
-    std::string root = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <APVTSOrvanapluginin";
-    for (; left > 0; --left)
-        root += " " + name() + "=\"1\"";
-    return juce::String (root + ">" + children + "</APVTSOrvanapluginin>");
-}
-
 std::vector<ParameterRow> fixture()
 {
     return loadParameterFixture (ORVANA_TEST_DATA_DIR "/parameters.csv");
@@ -291,19 +269,13 @@ TEST (SavedState, RefusedBlocksChangeNothing)
 TEST (SavedState, ACraftedProjectBringsNoNameToTheFramework)
 {
     juce::StringPool::getGlobalPool().garbageCollect(); // nothing is dropped for 30 s
-    {
-        // What the parser reads shows in the list.
-        const auto control = unusedNames (1, orvana::maximumStateNameBytes).front();
-        const auto parsed = juce::parseXML ("<r " + control + "=\"\"/>");
-        ASSERT_NE (parsed, nullptr);
-        ASSERT_TRUE (isPooled (control));
-    }
+    ASSERT_TRUE (parsedNamesShowInTheList());
 
     for (int instance = 0; instance < 32; ++instance)
     {
         SCOPED_TRACE (instance);
         const auto names = unusedNames (8189 + 16000, orvana::maximumStateNameBytes);
-        const auto text = stateWithNames (names, 8190, 16000);
+        const auto text = juce::String (stateWithNames (names, 8190, 16000));
         const auto block = blockFromText (text, (int) text.getNumBytesAsUTF8());
         OrvanaAudioProcessor p;
         const auto before = stateText (p);
@@ -316,7 +288,7 @@ TEST (SavedState, ACraftedProjectBringsNoNameToTheFramework)
 
     // The root's tag and as many settings of new names as fit beside it.
     const auto names = unusedNames (orvana::maximumStateNames - 1, orvana::maximumStateNameBytes);
-    const auto text = stateWithNames (names, 1, orvana::maximumStateNames - 1);
+    const auto text = juce::String (stateWithNames (names, 1, orvana::maximumStateNames - 1));
     const auto block = blockFromText (text, (int) text.getNumBytesAsUTF8());
     OrvanaAudioProcessor p;
     p.setStateInformation (block.getData(), (int) block.getSize());

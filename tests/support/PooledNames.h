@@ -2,7 +2,8 @@
 
 // Whether a name is in the framework's list of names (juce::StringPool's
 // global pool, where every tag and attribute name its XML parser reads and
-// every identifier lives), and names that no other test has used.
+// every identifier lives), names that no other test has used, and texts
+// made of them (the benchmarks of first reads share these).
 
 #include <juce_core/juce_core.h>
 
@@ -40,5 +41,36 @@ inline std::vector<std::string> unusedNames (int count, int bytes)
         names.push_back ("n" + run + std::string ((size_t) bytes - 25, 'n') + number);
     }
     return names;
+}
+
+/** Whether a name the framework's XML parser reads shows in the list, as
+    isPooled asks it: the ground every test of the list stands on. */
+inline bool parsedNamesShowInTheList()
+{
+    const auto control = unusedNames (1, 64).front();
+    const auto parsed = juce::parseXML ("<r " + control + "=\"\"/>");
+    return parsed != nullptr && isPooled (control);
+}
+
+/** A state's text of `elements` elements (the root and its children) and
+    `attributes` attributes (two on each child while they last, the rest on
+    the root), tags and attribute names taken in turn from `names`. */
+inline std::string stateWithNames (const std::vector<std::string>& names, int elements, int attributes)
+{
+    std::size_t n = 0;
+    auto name = [&]() -> const std::string& { return names[n++ % names.size()]; };
+    std::string children;
+    int left = attributes;
+    for (int e = 1; e < elements; ++e)
+    {
+        children += "<" + name();
+        for (int a = 0; a < 2 && left > 0; ++a, --left)
+            children += " " + name() + "=\"1\"";
+        children += "/>";
+    }
+    std::string root = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <APVTSOrvanapluginin";
+    for (; left > 0; --left)
+        root += " " + name() + "=\"1\"";
+    return root + ">" + children + "</APVTSOrvanapluginin>";
 }
 } // namespace orvana::test

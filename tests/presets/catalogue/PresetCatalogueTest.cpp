@@ -382,13 +382,7 @@ TEST (PresetCatalogue, CraftedFilesOfAPackAreListedAndRefusedByTheLoad)
 TEST (PresetCatalogue, ACraftedPackBringsNoNameToTheFramework)
 {
     juce::StringPool::getGlobalPool().garbageCollect(); // nothing is dropped for 30 s
-    {
-        // What the parser reads shows in the list.
-        const auto control = unusedNames (1, orvana::maximumStateNameBytes).front();
-        const auto parsed = juce::parseXML ("<r " + control + "=\"\"/>");
-        ASSERT_NE (parsed, nullptr);
-        ASSERT_TRUE (isPooled (control));
-    }
+    ASSERT_TRUE (parsedNamesShowInTheList());
 
     // Attributes of names taken in turn, an empty value each, then the type
     // tag.
