@@ -49,7 +49,6 @@ void filterBanksAllOn (benchmark::State& state)
     {
         banks[k].prepare (48000.0);
         banks[k].setTargets (cutoffs[k], 2.0f + 3.0f * static_cast<float> (k));
-        banks[k].reset (0.0f);
     }
     const auto input = noiseFrames (blockLength);
     float sweep = 0.0f;

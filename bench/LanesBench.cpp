@@ -53,7 +53,6 @@ void driveFourBuses (benchmark::State& state)
         preamps[k].prepare (48000.0);
         preamps[k].setDrive (0.6f);
         preamps[k].setCutFrequency (0.5f);
-        preamps[k].reset (0.0f);
     }
     const auto input = noiseRows (blockLength);
     std::array<std::vector<float>, 4> output;
@@ -97,7 +96,6 @@ void glidingFilterBank (benchmark::State& state)
     orvana::FilterBank bank;
     bank.prepare (48000.0);
     bank.setTargets (800.0f, 2.0f);
-    bank.reset (0.0f);
     const auto rows = noiseRows (blockLength);
     std::vector<orvana::FilterBank::Buses> frames ((std::size_t) blockLength);
     std::vector<float> wet ((std::size_t) blockLength, 1.0f);

@@ -5,12 +5,26 @@
 // Each case counts whether the text was accepted ("accepted" 1) or refused by
 // the check (0). The restore cases take the whole road of a host's state into
 // a processor.
+//
+// The framework keeps every name it reads in one sorted list for the whole
+// process: reading one text again and again measures look-ups of names that
+// the first pass brought. The cases named FirstRead... read names new to the
+// process at every iteration (texts made outside the timing), as a host's
+// project or a preset pack brings them; ThirtyTwo... restore a project of 32
+// instances.
 
 #include <benchmark/benchmark.h>
 
+#include "CraftedNames.h"
 #include "engine/OrvanaAudioProcessor.h"
+#include "parameters/ParameterIds.h"
 #include "parameters/StateText.h"
 
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace
@@ -53,17 +67,24 @@ std::string valueAtTheCostLimit (std::size_t literal)
 }
 
 // A name of `bytes` bytes, distinct by its end only: the pool of names
-// compares it with others byte by byte.
+// compares it with others byte by byte. As many distinct ones as a text may
+// hold, taken in turn (the root's tag is one of the text's names), as often
+// as the bytes of all names allow.
 std::string longName (std::size_t bytes, char letter, int i)
 {
-    const auto number = std::to_string (i);
+    const auto number = std::to_string (i % (orvana::maximumStateNames - 1));
     return std::string (bytes - number.size(), letter) + number;
+}
+
+int asOftenAsAllowed (int most, std::size_t nameBytes)
+{
+    return std::min (most, (int) ((std::size_t) (orvana::maximumStateNameBytesInAll - 19) / nameBytes));
 }
 
 std::string manyAttributes (std::size_t nameBytes, const std::string& value = {})
 {
     std::string s = head;
-    for (int i = 0; i < orvana::maximumStateAttributes; ++i)
+    for (int i = 0; i < asOftenAsAllowed (orvana::maximumStateAttributes, nameBytes); ++i)
         s += " " + longName (nameBytes, 'n', i) + "=\"" + value + "\"";
     return s + ">" + tail;
 }
@@ -71,7 +92,7 @@ std::string manyAttributes (std::size_t nameBytes, const std::string& value = {}
 std::string manyElements (std::size_t nameBytes)
 {
     std::string s = head + ">";
-    for (int i = 1; i < orvana::maximumStateElements; ++i)
+    for (int i = 1; i <= asOftenAsAllowed (orvana::maximumStateElements - 1, nameBytes); ++i)
         s += "<" + longName (nameBytes, 'e', i) + "/>";
     return s + tail;
 }
@@ -97,7 +118,8 @@ void checkAndParse (benchmark::State& state, const std::string& text)
     state.counters["MB"] = (double) text.size() / (1 << 20);
 }
 
-void restore (benchmark::State& state, const std::string& text)
+// The framework's state block of a text, as a host hands it back.
+juce::MemoryBlock stateBlock (const std::string& text)
 {
     juce::MemoryBlock block;
     juce::MemoryOutputStream out (block, false);
@@ -105,7 +127,12 @@ void restore (benchmark::State& state, const std::string& text)
     out.writeInt ((int) text.size() + 1);
     out.write (text.data(), text.size());
     out.writeByte (0);
+    return block;
+}
 
+void restore (benchmark::State& state, const std::string& text)
+{
+    const auto block = stateBlock (text);
     OrvanaAudioProcessor processor;
     for (auto _ : state)
         processor.setStateInformation (block.getData(), (int) block.getSize());
@@ -163,4 +190,132 @@ ORVANA_TEXT_BENCH (RestoreElementsWithNamesAsLongAsAllowed, restore, manyElement
 ORVANA_TEXT_BENCH (RestoreReferencesInManyValues, restore,
                    manyAttributes (8, repeated ("&#233;", 6 * (orvana::maximumStateReferences / orvana::maximumStateAttributes))));
 ORVANA_TEXT_BENCH (RestoreReferencesAtTheCostLimitAfter1MB, restore, stateWithValue (valueAtTheCostLimit (1 << 20)));
+} // namespace
+
+namespace
+{
+// The host state of a crafted project: 8,190 elements and 16,000 attributes,
+// every tag and attribute name new (each read added 24,189 names to the
+// framework's list and cost 0.25 s alone), names as long as allowed.
+std::string stateOfDistinctNames()
+{
+    return orvana::bench::stateWithNames (orvana::bench::freshNames (8189 + 16000), 8190, 16000);
+}
+
+// The costliest states the limits let through: as many elements and
+// attributes as allowed, named in turn by as many new names as allowed, as
+// long as the bytes of all names allow; and the longest names as often as
+// those bytes allow.
+std::string stateAtTheNameLimit()
+{
+    constexpr int occurrences = orvana::maximumStateElements + orvana::maximumStateAttributes - 1;
+    constexpr auto bytes = (std::size_t) (orvana::maximumStateNameBytesInAll - 19) / occurrences;
+    static_assert (bytes >= 4);
+    return orvana::bench::stateWithNames (orvana::bench::freshNames (orvana::maximumStateNames - 1, bytes),
+                                          orvana::maximumStateElements, orvana::maximumStateAttributes);
+}
+
+std::string stateOfTheLongestNames()
+{
+    constexpr int occurrences = (orvana::maximumStateNameBytesInAll - 19) / orvana::maximumStateNameBytes;
+    return orvana::bench::stateWithNames (orvana::bench::freshNames (orvana::maximumStateNames - 1), 1, occurrences);
+}
+
+// A state the plug-in wrote, under a new preset name each time.
+std::string plainState()
+{
+    static const juce::String written = []
+    {
+        OrvanaAudioProcessor source;
+        auto tree = source.getValueTreeState().copyState();
+        tree.setProperty (StateIds::presetname, "Plain #", nullptr);
+        return tree.createXml()->toString (juce::XmlElement::TextFormat().singleLine());
+    }();
+    static int n = 0;
+    return written.replace ("Plain #", "Plain " + juce::String (++n)).toStdString();
+}
+
+// Each iteration checks and parses a new text.
+void firstRead (benchmark::State& state, const std::function<std::string()>& make)
+{
+    bool accepted = false;
+    double worst = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        const auto text = make();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const auto checked = orvana::stateTextFromBytes (text.data(), text.size());
+        auto xml = checked ? orvana::parseStateText (*checked) : nullptr;
+        accepted = xml != nullptr;
+        xml.reset();
+        worst = std::max (worst, std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["accepted"] = accepted ? 1.0 : 0.0;
+    state.counters["worst_ms"] = worst;
+}
+
+// Each iteration restores a new state into one processor.
+void firstRestore (benchmark::State& state, const std::function<std::string()>& make)
+{
+    OrvanaAudioProcessor processor;
+    double worst = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        const auto block = stateBlock (make());
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+        worst = std::max (worst, std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["accepted"] = processor.takeStateLoadedFlag() ? 1.0 : 0.0;
+    state.counters["worst_ms"] = worst;
+}
+
+// A project of 32 instances opened: each iteration restores a new state into
+// each of 32 processors, one after another, as a host restores a project.
+void thirtyTwoRestores (benchmark::State& state, const std::function<std::string()>& make)
+{
+    constexpr int instances = 32;
+    std::array<std::unique_ptr<OrvanaAudioProcessor>, instances> processors;
+    for (auto& p : processors)
+        p = std::make_unique<OrvanaAudioProcessor>();
+    int accepted = 0;
+    double worst = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::vector<juce::MemoryBlock> blocks;
+        for (int i = 0; i < instances; ++i)
+            blocks.push_back (stateBlock (make()));
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < instances; ++i)
+            processors[(std::size_t) i]->setStateInformation (blocks[(std::size_t) i].getData(),
+                                                              (int) blocks[(std::size_t) i].getSize());
+        worst = std::max (worst, std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count());
+    }
+    for (auto& p : processors)
+        accepted += p->takeStateLoadedFlag() ? 1 : 0;
+    state.counters["accepted"] = accepted;
+    state.counters["worst_ms"] = worst;
+}
+
+// Making the texts takes longer than reading them: a fixed count of
+// iterations. "worst_ms" is the slowest.
+#define ORVANA_FIRST_READ_BENCH(name, function, make, iterations)                                                      \
+    void BM_##name (benchmark::State& state) { function (state, make); }                                               \
+    BENCHMARK (BM_##name)->Unit (benchmark::kMillisecond)->Iterations (iterations)
+
+ORVANA_FIRST_READ_BENCH (FirstReadOfAStateOfDistinctNames, firstRead, stateOfDistinctNames, 20);
+ORVANA_FIRST_READ_BENCH (FirstReadOfAStateAtTheNameLimit, firstRead, stateAtTheNameLimit, 20);
+ORVANA_FIRST_READ_BENCH (FirstRestoreOfAStateOfDistinctNames, firstRestore, stateOfDistinctNames, 20);
+ORVANA_FIRST_READ_BENCH (FirstRestoreOfAStateAtTheNameLimit, firstRestore, stateAtTheNameLimit, 20);
+ORVANA_FIRST_READ_BENCH (FirstRestoreOfAStateOfTheLongestNames, firstRestore, stateOfTheLongestNames, 20);
+ORVANA_FIRST_READ_BENCH (ThirtyTwoRestoresOfPlainStates, thirtyTwoRestores, plainState, 10);
+ORVANA_FIRST_READ_BENCH (ThirtyTwoRestoresOfStatesOfDistinctNames, thirtyTwoRestores, stateOfDistinctNames, 5);
+ORVANA_FIRST_READ_BENCH (ThirtyTwoRestoresOfStatesAtTheNameLimit, thirtyTwoRestores, stateAtTheNameLimit, 5);
+ORVANA_FIRST_READ_BENCH (ThirtyTwoRestoresOfStatesOfTheLongestNames, thirtyTwoRestores, stateOfTheLongestNames, 5);
 } // namespace

@@ -27,6 +27,13 @@ function(orvana_mend_vst3_wrapper target)
     set(erasesEvery "refreshAttachedEventLoop ([this, runLoop] { hostRunLoops.erase (runLoop); });")
     set(erasesOne "refreshAttachedEventLoop ([this, runLoop]\n            {\n                // One window leaves: its own entry goes, the other windows' stay.\n                if (const auto entry = hostRunLoops.find (runLoop); entry != hostRunLoops.end())\n                    hostRunLoops.erase (entry);\n            });")
 
+    foreach(file IN ITEMS "${unit}" "${wrapper}")
+        if(NOT EXISTS "${file}")
+            message(FATAL_ERROR "${file}: not found. This build compiles a mended copy of the framework's VST3 "
+                                "wrapper and expects it there (JUCE 7.0.5's layout); a framework that keeps it "
+                                "elsewhere is another version: look at its wrapper (cmake/OrvanaVst3Wrapper.cmake).")
+        endif()
+    endforeach()
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${wrapper}")
     file(READ "${wrapper}" text)
     string(FIND "${text}" "${erasesEvery}" first)

@@ -133,6 +133,8 @@ private:
     void loadBlockValues() noexcept;
     void applyAllParametersNow();
     void resetNow() noexcept;
+    void noticeRenderStart() noexcept;
+    void startRender() noexcept;
     void configureRamps() noexcept;
     void setMpeFlags (bool enabled) noexcept;
     void switchMpeModeNow();
@@ -229,6 +231,12 @@ private:
     bool mpeMode = false;
     bool notPrepared = true;
 
+    // The host's processing mode at the last block (offline: a render), and
+    // a render's start not yet carried out (a block that found the engine
+    // claimed saw it). Audio thread only.
+    bool offlineAtLastBlock = false;
+    bool renderStartPending = false;
+
     //==========================================================================
     // Engine state that is ours rather than a stage's.
     int hostRate = 48000;               // the rate prepareToPlay was given
@@ -270,8 +278,17 @@ private:
         std::atomic<int>& owner;
         bool isHeld = false;
     };
-    static constexpr juce::uint32 idleAfterMilliseconds = 50;
     std::atomic<int> engineOwner { 0 };
+
+    // Audio stands still when no block is due: none has started for two
+    // periods of the longest block the host announced or sent since it
+    // prepared, and never for less than 50 ms. Preparing counts as a block's
+    // start: the first block is due.
+    static constexpr juce::uint32 leastIdleMilliseconds = 50;
+    juce::uint32 idleTimeFor (int blockSize) const noexcept;
+    juce::uint32 (*millisecondClock)() noexcept = &juce::Time::getMillisecondCounter; // tests move their own
+    int longestBlock = 1; // samples (prepareToPlay and the audio thread)
+    std::atomic<juce::uint32> idleAfterMilliseconds { leastIdleMilliseconds };
     std::atomic<juce::uint32> lastBlockStart { 0 };
 
     // Hand-offs from the message thread, served at the start of a block.

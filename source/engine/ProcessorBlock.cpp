@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -55,6 +56,39 @@ void OrvanaAudioProcessor::processPlates (int n) noexcept
     }
 }
 
+// A render (an export, a bounce) begins where the host goes over from
+// real-time to offline processing: nothing of what played before belongs to
+// it. Hosts say it in different ways. Some stop and restart the plug-in around
+// a render (the host's reset and prepareToPlay); Ardour 7 does that only after
+// an export, and before one only switches to offline processing, at the start
+// of its pre-roll: without this, an export after playback began with the
+// playback's tails ringing and its sustain pedal down. Every block calls this,
+// whether it holds the engine or not (before the MIDI it keeps or plays); the
+// first that holds it starts the render.
+void OrvanaAudioProcessor::noticeRenderStart() noexcept
+{
+    const bool offline = isNonRealtime();
+    if (offline && ! offlineAtLastBlock)
+    {
+        renderStartPending = true;
+        // MIDI kept by blocks before the render belongs to the playback.
+        numKeptMidi = 0;
+        keptMidiOverflowed = false;
+    }
+    offlineAtLastBlock = offline;
+}
+
+// The engine restarted as for a host's stop, and the sustain pedal up, as a
+// new instance has it. A stop leaves the pedal to the player who holds it; a
+// render's MIDI comes whole from the host's tracks, and a pedal the playback
+// left down (hosts lift the notes at a stop, not the pedal) would hold every
+// note of the render until the tracks lift it.
+void OrvanaAudioProcessor::startRender() noexcept
+{
+    resetNow();
+    sustainHeld = false;
+}
+
 void OrvanaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
@@ -66,6 +100,16 @@ void OrvanaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     if (numSamples <= 0)
         return;
 
+    // Audio runs: outside calls wait for the next block. A block longer than
+    // any since the host prepared (some send more than they announce) gives
+    // them longer before audio counts as standing still.
+    if (numSamples > longestBlock)
+    {
+        longestBlock = numSamples;
+        idleAfterMilliseconds.store (idleTimeFor (numSamples), std::memory_order_relaxed);
+    }
+    lastBlockStart.store (millisecondClock(), std::memory_order_release);
+
     // The engine is ours for the block. Only while audio has stood still can
     // the message thread hold it, for a few microseconds; this block then
     // stays silent rather than wait, and its MIDI waits for the next block.
@@ -74,13 +118,16 @@ void OrvanaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     {
         for (int ch = 0; ch < juce::jmin (buffer.getNumChannels(), getTotalNumOutputChannels()); ++ch)
             buffer.clear (ch, 0, numSamples);
+        noticeRenderStart();
         keepMidiForNextBlock (midi);
         midi.clear();
         return;
     }
-    lastBlockStart.store (juce::Time::getMillisecondCounter(), std::memory_order_relaxed);
 
     serviceHandOffs();
+    noticeRenderStart();
+    if (std::exchange (renderStartPending, false))
+        startRender();
 
     const int numChannels = buffer.getNumChannels();
     const int outs = juce::jmin (getTotalNumOutputChannels(), numChannels);

@@ -303,13 +303,20 @@ void OrvanaAudioProcessor::switchMpeModeNow()
 }
 
 // While audio runs, an outside call is queued for the start of the next
-// block. When no block has started for a while, the calling thread claims the
-// engine and does the work itself, so it takes effect without audio too.
+// block. When no block is due, the calling thread claims the engine and does
+// the work itself, so it takes effect without audio too. Between two blocks
+// of a running host it must not: a block that started meanwhile would find
+// the engine claimed and stay silent. Hosts' blocks come about one period of
+// their size apart, a block split in two sooner, a late one later; after two
+// periods of the longest block audio has stopped.
 template <typename Work>
 bool OrvanaAudioProcessor::runNowIfAudioIsIdle (Work&& work)
 {
-    const auto now = juce::Time::getMillisecondCounter();
-    if (now - lastBlockStart.load (std::memory_order_relaxed) < idleAfterMilliseconds)
+    // The block's start before the clock: read the other way round, a block
+    // starting in between would look long past.
+    const auto start = lastBlockStart.load (std::memory_order_acquire);
+    const auto idleAfter = idleAfterMilliseconds.load (std::memory_order_relaxed);
+    if (millisecondClock() - start < idleAfter)
         return false;
 
     EngineClaim claim (engineOwner, EngineClaim::outsideThread);
@@ -318,6 +325,12 @@ bool OrvanaAudioProcessor::runNowIfAudioIsIdle (Work&& work)
 
     work();
     return true;
+}
+
+juce::uint32 OrvanaAudioProcessor::idleTimeFor (int blockSize) const noexcept
+{
+    const auto twoPeriods = std::ceil (2000.0 * (double) blockSize / (double) hostRate);
+    return juce::jmax (leastIdleMilliseconds, (juce::uint32) twoPeriods);
 }
 
 void OrvanaAudioProcessor::setMpeMode()

@@ -135,6 +135,11 @@ void OrvanaAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
     const int blockSize = juce::jmax (1, samplesPerBlock);
     granularLevelRingLength = juce::jmin (99, rate / 23 / blockSize + 5);
 
+    // The host's blocks from now on, and the first of them is due.
+    longestBlock = blockSize;
+    idleAfterMilliseconds.store (idleTimeFor (blockSize), std::memory_order_relaxed);
+    lastBlockStart.store (millisecondClock(), std::memory_order_release);
+
     // No block runs while the host prepares, so this applies at once; a
     // reset or an apply still waiting is part of it.
     pendingReset.store (false);
@@ -171,9 +176,10 @@ void OrvanaAudioProcessor::releaseResources() {}
 // Everything that sounds or carries sound, and everything that glides or
 // counts, back to where a new instance prepared at this rate has it, then
 // the parameters applied as prepareToPlay applies them: what plays next is
-// what a new instance with the same state plays, sample for sample. Only
-// the random sequences run on (the hop jitter, the sample-and-hold maps),
-// as they do through silence and prepare.
+// what a new instance with the same state plays, sample for sample. Two
+// things run on: the random sequences (the hop jitter, the sample-and-hold
+// maps), as they do through silence and prepare, and the sustain pedal (see
+// the MIDI state below).
 void OrvanaAudioProcessor::resetNow() noexcept
 {
     const double stageRate = family44 ? 44100.0 : 48000.0;

@@ -4,8 +4,12 @@
 #include "parameters/StrictUtf8.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 namespace orvana
 {
@@ -63,6 +67,44 @@ int hexDigit (char c)
     return -1;
 }
 
+// The distinct names of a text, as slices of it; at most maximumStateNames.
+class NameSet
+{
+public:
+    // Adds the name; false when it is new and the set is full.
+    bool add (std::string_view name) noexcept
+    {
+        std::uint32_t hash = 2166136261u;
+        for (const char c : name)
+            hash = (hash ^ (unsigned char) c) * 16777619u;
+        for (auto slot = (std::size_t) hash;; ++slot)
+        {
+            auto& entry = entries[slot & (capacity - 1)];
+            if (entry.data() == nullptr)
+            {
+                if (count == maximumStateNames)
+                    return false;
+                entry = name;
+                ++count;
+                return true;
+            }
+            if (entry == name)
+                return true;
+        }
+    }
+
+    int size() const noexcept { return count; }
+
+private:
+    static constexpr std::size_t capacity = std::bit_ceil (2 * (std::size_t) maximumStateNames);
+    std::array<std::string_view, capacity> entries {};
+    int count = 0;
+};
+
+// The framework's tree conversion makes a property of an attribute named
+// "base64:" and more under the rest of the name (when the value is base64).
+constexpr std::string_view base64Prefix = "base64:";
+
 // A cursor over NUL-terminated strict UTF-8 that accepts only what the
 // framework's parser reads in one plain way. In such text every byte below
 // 0x80 is the character the parser reads there and every other byte belongs
@@ -73,9 +115,15 @@ int hexDigit (char c)
 class ShapeWalker
 {
 public:
-    explicit ShapeWalker (const char* text) noexcept : p (text) {}
+    // Notes where the root start tag's first attribute of the wanted name
+    // (when one is given) is spelled: its value in its quotes.
+    explicit ShapeWalker (const char* text, std::string_view wanted = {}) noexcept : p (text), wantedName (wanted) {}
 
-    XmlShapeCounts counts() const noexcept { return { deepest, elements, attributes }; }
+    XmlShapeCounts counts() const noexcept { return { deepest, elements, attributes, names.size(), nameBytes }; }
+
+    // The wanted attribute's value as spelled, quotes included; empty when
+    // the root start tag has none.
+    std::string_view wantedValue() const noexcept { return wanted; }
 
     XmlShape walk (bool rootStartTagOnly)
     {
@@ -168,7 +216,7 @@ private:
         ++p;
         if (! isNameChar (*p))
             return *p == 0 ? XmlShape::cut : XmlShape::refused;
-        if (! skipName())
+        if (skipName().empty())
             return XmlShape::refused;
 
         for (;;)
@@ -192,7 +240,12 @@ private:
                 opened = false;
                 return XmlShape::fine;
             }
-            if (! isNameChar (c) || ++attributes > maximumStateAttributes || ! skipName())
+            if (! isNameChar (c) || ++attributes > maximumStateAttributes)
+                return XmlShape::refused;
+            const auto name = skipName();
+            if (name.empty()
+                || (name.size() > base64Prefix.size() && name.starts_with (base64Prefix)
+                    && ! names.add (name.substr (base64Prefix.size()))))
                 return XmlShape::refused;
             while (isBlank (*p))
                 ++p;
@@ -203,8 +256,11 @@ private:
                 ++p;
             if (*p != '"' && *p != '\'')
                 return *p == 0 ? XmlShape::cut : XmlShape::refused;
+            const char* value = p;
             if (const auto r = quotedValue(); r != XmlShape::fine)
                 return r;
+            if (level == 1 && wanted.empty() && ! wantedName.empty() && name == wantedName)
+                wanted = std::string_view (value, (std::size_t) (p - value));
         }
     }
 
@@ -326,13 +382,19 @@ private:
         return XmlShape::fine;
     }
 
-    // Past a tag's or attribute's name; false when it is too long.
-    bool skipName() noexcept
+    // Past a tag's or attribute's name, which is counted among the text's
+    // names; empty when it is too long, one name too many or more bytes of
+    // names than allowed.
+    std::string_view skipName() noexcept
     {
         const char* start = p;
         while (isNameChar (*p))
             ++p;
-        return p - start <= maximumStateNameBytes;
+        const std::string_view name (start, (std::size_t) (p - start));
+        if (name.size() > (std::size_t) maximumStateNameBytes || ! names.add (name))
+            return {};
+        nameBytes += (int) name.size();
+        return nameBytes <= maximumStateNameBytesInAll ? name : std::string_view();
     }
 
     bool atComment() const noexcept { return p[0] == '<' && p[1] == '!' && p[2] == '-' && p[3] == '-'; }
@@ -349,8 +411,10 @@ private:
     }
 
     const char* p;
-    int deepest = 0, elements = 0, attributes = 0, cdataSections = 0, references = 0;
+    int deepest = 0, elements = 0, attributes = 0, cdataSections = 0, references = 0, nameBytes = 0;
     juce::uint64 referenceCost = 0;
+    NameSet names;
+    std::string_view wantedName, wanted;
 };
 
 } // namespace
@@ -366,6 +430,34 @@ XmlShape checkXmlShape (const juce::String& text, bool rootStartTagOnly, XmlShap
     const auto shape = walker.walk (rootStartTagOnly);
     if (counts != nullptr)
         *counts = walker.counts();
+    return shape;
+}
+
+XmlShape readRootAttribute (const juce::String& text, const juce::Identifier& name, juce::String& value)
+{
+    const char* bytes = text.toRawUTF8();
+    if (! isStrictUtf8 (bytes, std::strlen (bytes)))
+        return XmlShape::refused;
+    const auto pooledName = name.toString();
+    const std::string_view wantedName (pooledName.toRawUTF8(), pooledName.getNumBytesAsUTF8());
+    ShapeWalker walker (bytes, wantedName);
+    const auto shape = walker.walk (true);
+    if (shape != XmlShape::fine)
+        return shape;
+
+    value = {};
+    const auto spelled = walker.wantedValue();
+    if (spelled.empty())
+        return shape;
+
+    // The attribute alone, its name as the tag: the framework pools both
+    // names already, since the identifier holds its name.
+    juce::String document;
+    document.preallocateBytes (2 * wantedName.size() + spelled.size() + 8);
+    document << "<" << pooledName << " " << pooledName << "="
+             << juce::String::fromUTF8 (spelled.data(), (int) spelled.size()) << "/>";
+    if (const auto root = juce::XmlDocument (document).getDocumentElement (true))
+        value = root->getStringAttribute (name);
     return shape;
 }
 

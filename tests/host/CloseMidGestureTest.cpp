@@ -69,26 +69,29 @@ void closeAndExpectTheHostGoesOn (Hosted& hosted, std::optional<HeldWindow>& win
 {
     const auto screenPoint = window->onScreen (heldAt.x, heldAt.y);
     window.reset();
-    pumpMessages (300);
     xscreen::release (screenPoint.x, screenPoint.y);
-    pumpMessages (100);
 
     EXPECT_EQ (hosted.plugin->getActiveEditor(), nullptr);
+    pumpUntil ([&] { return watch.openGestures() == 0; });
     EXPECT_EQ (watch.openGestures(), 0) << "a gesture the closed window can no longer end";
     expectAudioRuns (*hosted.plugin);
 
     HeldWindow again (*hosted.plugin);
     ASSERT_NE (again.editor, nullptr);
-    pumpMessages (300);
+    ASSERT_TRUE (again.waitUntilShown());
+    // A user's drag comes after the window's first tick, which ends what the
+    // closed window left of its drag (the framework heard no release).
+    ASSERT_TRUE (waitForATick (again, *hosted.plugin));
     // The plug-in last heard the button go down, in the window now gone: it
-    // hears it come up over the new one, an idle part of the header.
+    // hears it come up over the new one, an idle part of the header (read
+    // with the drag below, so that whatever it did counts there).
     again.raise();
     const auto idle = again.onScreen (600.0f, 80.0f);
     xscreen::release (idle.x, idle.y);
-    pumpMessages (100);
     watch.reset();
     const auto trim = onKnob (layout::output::trimKnob, view::outputPage);
     ASSERT_TRUE (again.drag (trim, trim.translated (0.0f, -30.0f)));
+    pumpUntil ([&] { return watch.gesturesBegun() > 0 && watch.openGestures() == 0 && watch.valueChanges() > 0; });
     EXPECT_EQ (watch.gesturesBegun(), 1);
     EXPECT_EQ (watch.openGestures(), 0);
     EXPECT_GT (watch.valueChanges(), 0);
@@ -117,16 +120,21 @@ TEST_P (CloseWhileHeld, TheHostGoesOn)
     auto& watch = *session.watch;
     for (const auto& r : control.clicksFirst)
         window->click (r);
-    pumpMessages (100);
 
     watch.reset();
     ASSERT_TRUE (window->press (control.at));
     window->dragHeld (control.at, control.dragBy);
     // The press took hold: the drag is under way, the button still down.
     if (control.inGesture)
+    {
+        pumpUntil ([&] { return watch.openGestures() > 0; });
         ASSERT_GT (watch.openGestures(), 0);
+    }
     else
+    {
+        pumpUntil ([&] { return watch.valueChanges() > 0; });
         ASSERT_GT (watch.valueChanges(), 0);
+    }
 
     session.closeAndExpectTheHostGoesOn (control.at + control.dragBy);
 }
@@ -142,21 +150,33 @@ INSTANTIATE_TEST_SUITE_P (EveryDraggingKind, CloseWhileHeld, ::testing::ValuesIn
 // Pop-ups: a combo box's menu, held open by the button or left open, a chord
 // sub-menu, the matrix's target menu.
 
-/** A combo box and what brings it up. */
+/** A combo box, what brings it up and how the screen shows it there. */
 struct ComboCase
 {
     const char* name;
     std::vector<Rect> clicksFirst;
     Rect combo; // in the view's space
+    bool (*shown) (const Shot&, Rect combo);
 };
 
 Rect onOscPage (Rect r) { return Window::inView (r, view::oscPages); }
 
-const ComboCase keyCombo { "key", { view::oscQuadTab, view::modeButtons[2] }, onOscPage (layout::oscQuad::keyCombo) };
+// The oscillator page's combo boxes have dark faces (only on the page of
+// their VCO type); the matrix covers the lower row's pale title bands.
+bool darkFace (const Shot& s, Rect combo) { return s.share (combo, isDark) > 0.6f; }
+bool matrixOpen (const Shot& s, Rect)
+{
+    for (const auto& band : lowerRowTitleBands)
+        if (s.share (band, isPale) > 0.2f)
+            return false;
+    return true;
+}
+
+const ComboCase keyCombo { "key", { view::oscQuadTab, view::modeButtons[2] }, onOscPage (layout::oscQuad::keyCombo), darkFace };
 const ComboCase chordCombo { "chord type", { view::oscQuadTab, view::modeButtons[1] },
-                             onOscPage (layout::oscQuad::chordTypeCombo) };
+                             onOscPage (layout::oscQuad::chordTypeCombo), darkFace };
 const ComboCase matrixCombo { "matrix target", { view::modMatrixButton },
-                              Window::inView (layout::modMatrix::targetCombo (0), view::modMatrixWindow) };
+                              Window::inView (layout::modMatrix::targetCombo (0), view::modMatrixWindow), matrixOpen };
 
 /** Below a combo, where its menu opens. */
 Rect belowCombo (Rect combo) { return { combo.x, combo.bottom() + 2, juce::jmax (60, combo.width), 60 }; }
@@ -167,14 +187,16 @@ void openMenu (const HeldWindow& w, const ComboCase& c, bool hold)
 {
     for (const auto& r : c.clicksFirst)
         w.click (r);
-    pumpMessages (100);
+    // What is below the combo, once the screen shows the page the clicks brought.
+    ASSERT_TRUE (pumpUntil ([&] { return c.shown (w.shot(), c.combo); })) << "no " << c.name << " combo";
     const auto before = w.pixels (belowCombo (c.combo));
     if (hold)
         ASSERT_TRUE (w.press (centreOf (c.combo)));
     else
-        ASSERT_TRUE (w.click (c.combo, 60));
-    pumpMessages (400);
-    ASSERT_GT (changedShare (before, w.pixels (belowCombo (c.combo))), 0.2f) << "no menu below the " << c.name << " combo";
+        ASSERT_TRUE (w.click (c.combo, 0));
+    const auto menuShown = [&] { return changedShare (before, w.pixels (belowCombo (c.combo))) > 0.2f; };
+    pumpUntil (menuShown);
+    ASSERT_TRUE (menuShown()) << "no menu below the " << c.name << " combo";
 }
 
 TEST (CloseWithAPopUp, AComboMenuOpen)
@@ -220,18 +242,20 @@ TEST (CloseWithAPopUp, AChordSubMenuOpen)
         const auto before = window->pixels (rightOfMenu);
         const Point group { (float) combo.x + 20.0f, (float) combo.bottom() + 10.0f };
         window->hover (group.translated (-4.0f, 0.0f), 100);
-        window->hover (group, 800);
-        ASSERT_GT (changedShare (before, window->pixels (rightOfMenu)), 0.2f) << "no chord sub-menu";
+        window->hover (group, 0);
+        const auto subMenuShown = [&] { return changedShare (before, window->pixels (rightOfMenu)) > 0.2f; };
+        pumpUntil (subMenuShown);
+        ASSERT_TRUE (subMenuShown()) << "no chord sub-menu";
 
         // Across to the sub-menu's first chord.
         const Point chord { (float) rightOfMenu.x + 30.0f, group.y };
         window->hover (chord, 300);
         if (pressOnItem)
         {
-            // On the menu itself: no raising of the window, which would cover it.
+            // On the menu itself: no raising of the window, which would cover
+            // it. The menu's window has read the press when the window closes.
             const auto s = window->onScreen (chord.x, chord.y);
-            ASSERT_TRUE (xscreen::press (s.x, s.y));
-            pumpMessages (100);
+            ASSERT_TRUE (HeldWindow::whenTaken (s, [&] { return xscreen::press (s.x, s.y); }));
         }
         session.closeAndExpectTheHostGoesOn (chord);
     }
@@ -267,6 +291,7 @@ TEST (CloseWithAPopUp, ABrowserRowHeld)
     auto& window = session.window;
 
     window->click (presetBarPart (layout::presetsControl::browseButton));
+    ASSERT_TRUE (waitForBrowser (*window, true));
     const auto row = centreOf (presetRow (1));
     ASSERT_TRUE (window->press (row));
     window->dragHeld (row, { 0.0f, 50.0f });

@@ -33,17 +33,24 @@ TEST (EditorHost, OpensAtTheStoredSizeResizesWithinItsLimitsAndCloses)
     scale.set ("editorscale", "1.2");
     ASSERT_TRUE (restoreWithSettings (*plugin, scale));
 
+    // Each size as the window settles on it: the plug-in answers the host's
+    // resize in its own time.
+    const auto settlesAt = [] (const OpenEditor& open, int width, int height)
+    {
+        return pumpUntil ([&] { return std::abs (open.editor->getWidth() - width) <= 1 && open.editor->getHeight() == height; });
+    };
     int smallestWidth = 0;
     {
         OpenEditor open (*plugin);
         ASSERT_NE (open.editor, nullptr);
-        pumpMessages (200);
+        settlesAt (open, 1428, 840);
         EXPECT_EQ (open.editor->getWidth(), 1428);
         EXPECT_EQ (open.editor->getHeight(), 840);
 
         // Larger than allowed: the plug-in holds the window at its largest size.
         open.editor->setSize (2400, 1600);
-        pumpMessages (100);
+        settlesAt (open, 1785, 1050);
+        pumpUntil ([&] { return ourStoredScale (*plugin) == "1.5"; });
         EXPECT_EQ (open.editor->getWidth(), 1785);
         EXPECT_EQ (open.editor->getHeight(), 1050);
         EXPECT_EQ (ourStoredScale (*plugin), "1.5");
@@ -51,18 +58,17 @@ TEST (EditorHost, OpensAtTheStoredSizeResizesWithinItsLimitsAndCloses)
         // Smaller than allowed: the smallest size at the ratio (the framework's
         // constrainer rounds 525 x 1.7 up to 893).
         open.editor->setSize (400, 300);
-        pumpMessages (100);
+        settlesAt (open, 892, 525);
         smallestWidth = open.editor->getWidth();
         EXPECT_NEAR (smallestWidth, 892, 1);
         EXPECT_EQ (open.editor->getHeight(), 525);
     }
-    pumpMessages (50);
     EXPECT_EQ (plugin->getActiveEditor(), nullptr);
 
     // The next window opens at the size the last one stored.
     OpenEditor again (*plugin);
     ASSERT_NE (again.editor, nullptr);
-    pumpMessages (100);
+    settlesAt (again, smallestWidth, 525);
     EXPECT_EQ (again.editor->getWidth(), smallestWidth);
     EXPECT_EQ (again.editor->getHeight(), 525);
 }
@@ -110,18 +116,21 @@ TEST (EditorHost, OpensAndClosesFiftyTimesWhileAudioAndAutomationRun)
         }
     });
 
+    // Each window stays open while audio plays a few blocks (their timers
+    // tick meanwhile), and now and then while it plays a few dozen, however
+    // the threads are scheduled.
     for (int cycle = 0; cycle < 50; ++cycle)
     {
         SCOPED_TRACE (cycle);
         OpenEditor open (*plugin);
         ASSERT_NE (open.editor, nullptr);
-        pumpMessages (cycle % 10 == 0 ? 120 : 20); // a few timer ticks now and then
+        const int until = blocks.load() + (cycle % 10 == 0 ? 50 : 5);
+        ASSERT_TRUE (pumpUntil ([&] { return blocks.load() >= until; })) << "no audio";
     }
-    pumpMessages (50);
 
     running.store (false);
     audio.join();
-    EXPECT_GT (blocks.load(), 50);
+    EXPECT_GE (blocks.load(), 50 * 5);
     EXPECT_EQ (plugin->getActiveEditor(), nullptr);
     plugin->releaseResources();
 }

@@ -162,7 +162,7 @@ TEST (EditorSoak, WindowAndPresetsWhileAudioAndAutomationRun)
         const BundleCode bundle;
         ASSERT_TRUE (bundle.found());
         std::atomic<bool> learnt { false }, done { false }, noWindow { false };
-        std::atomic<int> windowsDone { 0 };
+        std::atomic<int> windowsDone { 0 }, soakBlocks { 0 };
         std::thread audio ([&]
         {
             auto& params = plugin->getParameters();
@@ -202,6 +202,7 @@ TEST (EditorSoak, WindowAndPresetsWhileAudioAndAutomationRun)
                     report.failure = soak.failure;
                 if (watched.allocations != report.quietAllocations)
                     ++report.blocksAllocatingOtherwise;
+                soakBlocks.fetch_add (1);
 
                 const auto wall = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
                 const auto ahead = (soak.rendered - before) / fastestPace - wall;
@@ -214,29 +215,37 @@ TEST (EditorSoak, WindowAndPresetsWhileAudioAndAutomationRun)
         });
 
         // The message thread: a window at a time, each doing a few things.
+        // The rate's first load and first step are waited for: from the
+        // default preset (the first row) a load of any other row changes the
+        // preset, and so does a step from there. Later loads may pick the
+        // preset already loaded.
         std::mt19937 rng (99u + (unsigned) rate);
-        pumpUntil ([&] { return learnt.load(); }, 60000);
-        int cycle = 0;
+        EXPECT_TRUE (pumpUntil ([&] { return learnt.load(); })) << "the blocks before any window took too long";
+        int cycle = 0, loadsHere = 0, stepsHere = 0;
         while (! done.load())
         {
             Window w (*plugin);
-            if (w.editor == nullptr)
+            if (w.editor == nullptr || ! w.waitUntilShown())
             {
                 noWindow.store (true);
                 break;
             }
             ++windows;
-            pumpMessages (100 + (int) (rng() % 200)); // a few timer ticks
+            pumpMessages (100 + (int) (rng() % 200)); // a few timer ticks (nothing waits for them)
 
             for (int action = 0; action < 2 && ! done.load(); ++action)
             {
                 switch ((2 * cycle + action) % 6)
                 {
-                    case 0: // load: a row of the browser's preset list
+                    case 0: // load: a row of the browser's preset list, on the bar's next tick
                     {
                         w.click (presetBarPart (layout::presetsControl::browseButton));
+                        waitForBrowser (w, true);
                         const auto before = presetNameOf (*plugin);
-                        w.click (presetRow ((int) (rng() % 8)), 400);
+                        const bool first = loadsHere++ == 0;
+                        w.click (presetRow (first ? 1 + (int) (rng() % 7) : (int) (rng() % 8)));
+                        if (first)
+                            EXPECT_TRUE (pumpUntil ([&] { return presetNameOf (*plugin) != before; })) << "no load";
                         noteTheName (before);
                         ++loads;
                         w.click (presetBarPart (layout::presetsControl::browseButton));
@@ -246,8 +255,9 @@ TEST (EditorSoak, WindowAndPresetsWhileAudioAndAutomationRun)
                     {
                         const auto before = presetNameOf (*plugin);
                         w.click (presetBarPart (rng() % 2 ? layout::presetsControl::nextButton
-                                                          : layout::presetsControl::previousButton),
-                                 400);
+                                                          : layout::presetsControl::previousButton));
+                        if (stepsHere++ == 0)
+                            EXPECT_TRUE (pumpUntil ([&] { return presetNameOf (*plugin) != before; })) << "no step";
                         noteTheName (before);
                         ++steps;
                         break;
@@ -260,10 +270,9 @@ TEST (EditorSoak, WindowAndPresetsWhileAudioAndAutomationRun)
                         const auto name = "Take " + std::to_string (saves + 1);
                         w.typeInto (dialogPart (dialog::nameField), name);
                         w.click (dialogPart (dialog::okButton));
-                        // A loaded display may deliver the click late; the window
-                        // stays open until the file is there (or never comes).
+                        // The window stays open until the file is there.
                         const auto file = home.userPresets().getChildFile ("Soak").getChildFile (name + ".qmpreset");
-                        pumpUntil ([&] { return file.existsAsFile(); }, 5000);
+                        EXPECT_TRUE (pumpUntil ([&] { return file.existsAsFile(); })) << name;
                         ++saves;
                         break;
                     }
@@ -272,10 +281,14 @@ TEST (EditorSoak, WindowAndPresetsWhileAudioAndAutomationRun)
                         w.click (view::modeButtons[rng() % 5]);
                         w.click (rng() % 2 ? view::granQuadTab : view::platesQuadTab);
                         break;
-                    case 4: // the matrix, its meters moving for a while
-                        w.click (view::modMatrixButton, 400);
+                    case 4: // the matrix, its meters moving while the audio plays a few blocks
+                    {
+                        w.click (view::modMatrixButton);
+                        const int until = soakBlocks.load() + 32;
+                        pumpUntil ([&] { return soakBlocks.load() >= until || done.load(); });
                         w.click (view::modMatrixButton);
                         break;
+                    }
                     default: // a project's settings arrive while the window is open
                         restoreRandomSettingsOf (*plugin, rng);
                         pumpMessages (120);
@@ -285,10 +298,9 @@ TEST (EditorSoak, WindowAndPresetsWhileAudioAndAutomationRun)
             windowsDone.store (++cycle);
         }
         audio.join();
-        pumpMessages (50);
         presetChanges += changesAtThisRate;
-        // Each rate's instance starts with no preset loaded, so its first
-        // load changes the name whichever row it picks.
+        // Each rate's instance starts on the default preset, the first row,
+        // so its first load (of another row) changes the name.
         EXPECT_GE (changesAtThisRate, 1) << "no load or step of the window changed the preset";
 
         EXPECT_TRUE (report.failure.isEmpty()) << report.failure;

@@ -73,14 +73,36 @@ struct HeldWindow : Window
 {
     using Window::Window;
 
-    /** Presses at a design point and keeps the button down. */
+    // A click or a drag, read by the window, then a while more for it to
+    // answer (the tests of a hidden window count on the ticks meanwhile).
+    bool click (const Rect& r, int settleMs = 250) const
+    {
+        const bool taken = Window::click (r);
+        pumpMessages (settleMs);
+        return taken;
+    }
+    bool clickAt (float x, float y, int settleMs = 250) const
+    {
+        const bool taken = Window::clickAt (x, y);
+        pumpMessages (settleMs);
+        return taken;
+    }
+    bool drag (Point from, Point to, int settleMs = 200) const
+    {
+        const bool taken = Window::drag (from, to);
+        pumpMessages (settleMs);
+        return taken;
+    }
+
+    /** Presses at a design point and keeps the button down; true once the
+        window has read the press. */
     bool press (Point p) const
     {
         raise();
         const auto s = onScreen (p.x, p.y);
-        const bool sent = xscreen::press (s.x, s.y);
+        const bool taken = whenTaken (s, [&] { return xscreen::press (s.x, s.y); });
         pumpMessages (60);
-        return sent;
+        return taken;
     }
 
     /** Moves the held pointer by a design offset in a few steps, letting the
@@ -208,10 +230,7 @@ struct HeldSession
             return false;
         watch.emplace (*hosted.plugin);
         window.emplace (*hosted.plugin);
-        if (window->editor == nullptr)
-            return false;
-        pumpMessages (300);
-        return true;
+        return window->editor != nullptr && window->waitUntilShown();
     }
 };
 } // namespace orvana::test

@@ -11,10 +11,11 @@
 // another control then moves that control alone. Also the window hidden and
 // shown again between two ticks of its timer while the release goes elsewhere
 // (over nothing, to another client's window, to a client that has taken the
-// pointer), and the window back before the button comes up: the held button
-// drags nothing over it. The pointer and its button are the X server's own
-// (XTEST): the server breaks the window's hold on the pointer as it would for
-// a user's mouse, and decides where the release goes.
+// pointer, on another screen of the display), and the window back before the
+// button comes up: the held button drags nothing over it. The pointer and its
+// button are the X server's own (XTEST): the server breaks the window's hold
+// on the pointer as it would for a user's mouse, and decides where the
+// release goes.
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,7 @@ enum class ReleaseGoes
     toAnotherWindow, // another client's window lies under the pointer
     toAGrabbingClient, // another client has taken the pointer (its menu, say)
     whileTheWindowIsMoved, // the host's window moved into another (docked) and back
+    onAnotherScreen, // the pointer on another screen of the display (needs a display of two)
 };
 
 struct LostRelease
@@ -191,16 +193,34 @@ class ReleaseLostWhileHidden : public ::testing::TestWithParam<LostRelease>
 {
 };
 
+/** Brings the pointer back to the first screen, where the windows are, when
+    the test leaves (a failed one too). */
+struct PointerBackOnTheFirstScreen
+{
+    ~PointerBackOnTheFirstScreen()
+    {
+        if (xscreen::screens() > 1)
+            xscreen::moveToScreen (0, 1800, 1000);
+    }
+};
+
 TEST_P (ReleaseLostWhileHidden, NothingFollowsThePointerOnceShownAgain)
 {
     const auto goes = GetParam().goes;
     ASSERT_TRUE (xscreen::available());
+    if (goes == ReleaseGoes::onAnotherScreen && xscreen::screens() < 2)
+        GTEST_SKIP() << "the display has one screen (ctest runs this case on a virtual display of two)";
     const auto table = heldControls();
     // A knob (a relative drag), a slider whose press sets the value, the
     // sound stage's handle (two gestures) and the mixer's BLEED (no gesture).
     for (const auto* name : { "trim", "mixer cell", "stage handle", "mixer bleed" })
     {
         SCOPED_TRACE (name);
+        // On another screen the drag is to end while the pointer is still
+        // there, which the gesture's end shows; BLEED's drag has none.
+        if (goes == ReleaseGoes::onAnotherScreen && juce::String (name) == "mixer bleed")
+            continue;
+        const PointerBackOnTheFirstScreen pointerBack;
         const auto control = *std::find_if (table.begin(), table.end(), [&] (const auto& c) { return c.name == juce::String (name); });
         HeldSession session;
         ASSERT_TRUE (session.open());
@@ -240,7 +260,13 @@ TEST_P (ReleaseLostWhileHidden, NothingFollowsThePointerOnceShownAgain)
             window.hide();
             if (goes == ReleaseGoes::toAGrabbingClient)
                 ASSERT_TRUE (other->grabPointer()) << "the hidden window still holds the pointer";
-            ASSERT_TRUE (xscreen::release (heldAt.x, heldAt.y));
+            if (goes == ReleaseGoes::onAnotherScreen)
+            {
+                ASSERT_TRUE (xscreen::moveToScreen (1, 100, 100));
+                ASSERT_TRUE (xscreen::release (100, 100));
+            }
+            else
+                ASSERT_TRUE (xscreen::release (heldAt.x, heldAt.y));
             if (goes == ReleaseGoes::toAGrabbingClient)
                 other->ungrabPointer();
             window.show();
@@ -248,6 +274,16 @@ TEST_P (ReleaseLostWhileHidden, NothingFollowsThePointerOnceShownAgain)
                 EXPECT_EQ (other->releasesHeard(), 1) << "the release did not reach the other client";
         }
 
+        if (goes == ReleaseGoes::onAnotherScreen)
+        {
+            // The window is on the screen at every tick; the server, asked
+            // about the pointer, says it is on another screen, with no
+            // button held. The drag ends while it is there. Then the pointer
+            // comes back, beside the window.
+            EXPECT_TRUE (pumpUntil ([&] { return session.watch->openGestures() == 0; }, 5000))
+                << "the drag went on while the pointer was on the other screen";
+            ASSERT_TRUE (xscreen::moveToScreen (0, 1800, 1000));
+        }
         pumpMessages (300);
         expectNothingFollowsThePointer (session, control, held);
     }
@@ -258,7 +294,8 @@ INSTANTIATE_TEST_SUITE_P (EveryWay, ReleaseLostWhileHidden,
                                              LostRelease { "over_another_clients_window", ReleaseGoes::toAnotherWindow },
                                              LostRelease { "to_a_client_that_took_the_pointer", ReleaseGoes::toAGrabbingClient },
                                              LostRelease { "while_the_window_is_moved_into_another_and_back",
-                                                           ReleaseGoes::whileTheWindowIsMoved }),
+                                                           ReleaseGoes::whileTheWindowIsMoved },
+                                             LostRelease { "on_another_screen", ReleaseGoes::onAnotherScreen }),
                           [] (const ::testing::TestParamInfo<LostRelease>& info) { return std::string (info.param.name); });
 
 // The window back while the button is still down: what the button then does

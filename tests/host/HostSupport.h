@@ -7,6 +7,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <gtest/gtest.h>
+
 #include "XScreen.h"
 #include "support/Artefacts.h"
 #include "support/PrivateFolders.h"
@@ -48,6 +50,12 @@ inline std::unique_ptr<juce::AudioPluginInstance> loadBundle (double rate = 4800
     return instance;
 }
 
+/** How long a test waits for what it expects before it fails: far beyond
+    what anything takes on a loaded machine, so that only a fault reaches it.
+    Once the test has failed, later waits are short: a broken window fails
+    in minutes, not in an hour. */
+inline int patienceMs() { return ::testing::Test::HasFailure() ? 5000 : 90000; }
+
 /** Runs the message loop for a while, so that the windows and the plug-in's
     views (whose timers and sockets the host's loop serves) get their events. */
 inline void pumpMessages (int milliseconds)
@@ -58,8 +66,9 @@ inline void pumpMessages (int milliseconds)
             juce::Thread::sleep (1);
 }
 
-/** Runs the message loop until the condition holds or the time is up. */
-inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
+/** Runs the message loop until the condition holds, or until the time is up
+    (by default the test's patience); whether it held. */
+inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = patienceMs())
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
     while (! condition())
@@ -84,7 +93,7 @@ inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMillis
 inline void letPendingMessagesRun (int settleMilliseconds = 20)
 {
     pumpMessages (settleMilliseconds);
-    const auto end = juce::Time::getMillisecondCounter() + 2000u;
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) patienceMs();
     for (int round = 0; round < 4 && juce::Time::getMillisecondCounter() < end; ++round)
     {
         juce::Thread::sleep (2);
@@ -238,24 +247,35 @@ struct OpenEditor
     /** Puts the window above any other on the display. */
     void raise() const { xscreen::raise ((unsigned long) (juce::pointer_sized_uint) editor->getWindowHandle()); }
 
-    /** A click at a design point, then time for the window to answer and paint. */
-    bool clickAt (float x, float y, int settleMs = 250) const
+    /** A click at a design point, taken by the window: returns once the
+        window has read the press and the release (false when no window lies
+        there, or when the window never reads them), so the next input finds
+        the window as this click left it. What the click does shows later (a
+        repaint, a tick): the test waits for that. */
+    bool clickAt (float x, float y) const
     {
         raise();
         const auto p = onScreen (x, y);
-        const bool sent = xscreen::click (p.x, p.y);
-        pumpMessages (settleMs);
-        return sent;
+        return whenTaken (p, [&] { return xscreen::click (p.x, p.y); });
     }
 
-    /** A press at one design point, a drag to another and the release there. */
-    bool drag (juce::Point<float> from, juce::Point<float> to, int settleMs = 200) const
+    /** A press at one design point, a drag to another and the release there,
+        all read by the window when it returns true. */
+    bool drag (juce::Point<float> from, juce::Point<float> to) const
     {
         raise();
         const auto a = onScreen (from.x, from.y), b = onScreen (to.x, to.y);
-        const bool sent = xscreen::drag (a.x, a.y, b.x, b.y);
-        pumpMessages (settleMs);
-        return sent;
+        return whenTaken (a, [&] { return xscreen::drag (a.x, a.y, b.x, b.y); });
+    }
+
+    /** Sends input that starts with a press at a screen point, then lets the
+        window run until it has read the press (and what came with it). */
+    template <typename Send>
+    static bool whenTaken (juce::Point<int> pressedAt, Send&& send)
+    {
+        const auto window = xscreen::windowAt (pressedAt.x, pressedAt.y);
+        const auto before = xscreen::activationRequestsFrom (window);
+        return send() && pumpUntil ([&] { return xscreen::activationRequestsFrom (window) > before; });
     }
 
     /** What the screen shows of the window. */

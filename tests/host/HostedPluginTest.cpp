@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivstunits.h>
 
@@ -459,6 +460,23 @@ juce::MemoryBlock busyState()
     return state;
 }
 
+// The audio processor of a hosted instance's component, with a reference
+// the caller releases; null if it has none.
+Steinberg::Vst::IAudioProcessor* audioProcessorOf (juce::AudioPluginInstance& plugin)
+{
+    struct ComponentOf : juce::ExtensionsVisitor
+    {
+        Steinberg::Vst::IComponent* component = nullptr;
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+    } visitor;
+    plugin.getExtensions (visitor);
+    Steinberg::Vst::IAudioProcessor* processor = nullptr;
+    if (visitor.component == nullptr
+        || visitor.component->queryInterface (Steinberg::Vst::IAudioProcessor::iid, (void**) &processor) != Steinberg::kResultOk)
+        return nullptr;
+    return processor;
+}
+
 // Chords (a bend left where it ends), releases; every output sample of the
 // main output, the left channel first. An odd number of samples, so that at
 // the high rates the alternation of computed samples stops half-way.
@@ -501,38 +519,62 @@ std::vector<float> playChords (juce::AudioPluginInstance& plugin, double rate, i
 
 TEST (HostedPlugin, AfterTheHostStopsItRendersWhatANewInstanceRenders)
 {
-    // The host's stop as the framework's VST3 hosting does it: reset
-    // (setProcessing off, deactivate, activate, setProcessing on), or
-    // releaseResources and prepareToPlay again. Before the fix the plates
-    // rang on what played before the stop, 18 dB below full scale.
+    // The host's stop, three ways: the component's processing switched off
+    // between two blocks, the instance staying active, as hosts stop (the
+    // plug-in's own reset while audio runs: the next block carries it out);
+    // the framework's hosted reset(), which also deactivates and activates
+    // the component (a reset, then a prepare); or releaseResources and
+    // prepareToPlay again. Before the fix the plates rang on what played
+    // before the stop, 18 dB below full scale.
     const auto state = busyState();
     ASSERT_GT (state.getSize(), 0u);
 
+    enum class Stop
+    {
+        processingOff,
+        hostedReset,
+        deactivate
+    };
     struct Case
     {
         double rate;
         int blockSize;
-        bool deactivate;
+        Stop stop;
+        const char* name;
     };
-    const Case cases[] { { 44100.0, 512, false }, { 96000.0, 333, false }, { 48000.0, 100, true }, { 88200.0, 64, true } };
+    const Case cases[] {
+        { 44100.0, 4096, Stop::processingOff, "processing off and on" },
+        { 96000.0, 333, Stop::processingOff, "processing off and on" },
+        { 44100.0, 512, Stop::hostedReset, "the hosted reset" },
+        { 96000.0, 333, Stop::hostedReset, "the hosted reset" },
+        { 48000.0, 100, Stop::deactivate, "deactivated and prepared again" },
+        { 88200.0, 64, Stop::deactivate, "deactivated and prepared again" },
+    };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (juce::String (c.rate) + " Hz, blocks of " + juce::String (c.blockSize)
-                      + (c.deactivate ? ", deactivated and prepared again" : ", reset"));
+        SCOPED_TRACE (juce::String (c.rate) + " Hz, blocks of " + juce::String (c.blockSize) + ", " + c.name);
         auto played = loadPlugin (c.rate, c.blockSize);
         ASSERT_NE (played, nullptr);
         played->setStateInformation (state.getData(), (int) state.getSize());
         played->prepareToPlay (c.rate, c.blockSize);
         const auto before = playChords (*played, c.rate, c.blockSize, orvana::test::fullOrSanitized (0.8, 0.3));
         ASSERT_GT (juce::FloatVectorOperations::findMaximum (before.data(), (int) before.size()), 0.05f);
-        if (c.deactivate)
+        if (c.stop == Stop::processingOff)
         {
-            played->releaseResources();
-            played->prepareToPlay (c.rate, c.blockSize);
+            auto* processor = audioProcessorOf (*played);
+            ASSERT_NE (processor, nullptr);
+            EXPECT_EQ (processor->setProcessing (false), Steinberg::kResultTrue);
+            EXPECT_EQ (processor->setProcessing (true), Steinberg::kResultTrue);
+            processor->release();
+        }
+        else if (c.stop == Stop::hostedReset)
+        {
+            played->reset();
         }
         else
         {
-            played->reset();
+            played->releaseResources();
+            played->prepareToPlay (c.rate, c.blockSize);
         }
         const auto afterStop = playChords (*played, c.rate, c.blockSize, orvana::test::fullOrSanitized (0.5, 0.2));
 

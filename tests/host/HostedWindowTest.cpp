@@ -84,13 +84,9 @@ void expectQuadControls (const Shot& s, const QuadSignature& q)
         EXPECT_LT (s.share (onOscPage (r), isDark), 0.3f) << r.x << "," << r.y;
 }
 
-// The lower row's pages carry pale title bands (macro and quad pages alike);
-// the matrix overlay covers them with its dark grid.
-const Rect lowerRowProbes[] { { 10, 342, 280, 20 }, { 365, 342, 195, 20 }, { 958, 342, 220, 20 } };
-
 void expectLowerRowCovered (const Shot& s, bool covered)
 {
-    for (const auto& r : lowerRowProbes)
+    for (const auto& r : lowerRowTitleBands)
     {
         if (covered)
             EXPECT_LT (s.share (r, isPale), 0.2f) << r.x;
@@ -205,19 +201,22 @@ void showLowerRowPages (const Window& w, const juce::String& name, bool quadPage
 {
     for (int i = 1; i < 4; ++i)
         w.click (quadPages ? tabPairs[i].quad : tabPairs[i].macro);
-    const auto s = w.keep (name);
-    for (const auto& tabs : tabPairs)
-        expectTabLit (s, tabs, quadPages);
+    w.keepWhere (name, [&] (const Shot& s)
+    {
+        for (const auto& tabs : tabPairs)
+            expectTabLit (s, tabs, quadPages);
+    });
 }
 
 // Every page, overlay and preset view, reached by clicks from the default
 // window; `prefix` names the screenshots. The full walk goes through every VCO
 // type and the save and delete overlay; the short one (for the other scales)
-// through the tabs and overlays.
+// through the tabs and overlays. Each click is read by the window before the
+// next is sent; each check waits until the screen shows what it expects.
 void walkTheWindow (const Window& w, const juce::String& prefix, bool full, const TemporaryHome& home)
 {
+    w.keepWhere (prefix + "default", [] (const Shot& s)
     {
-        const auto s = w.keep (prefix + "default");
         for (const auto& tabs : tabPairs)
             expectTabLit (s, tabs, false);
         expectModeLit (s, 0);
@@ -225,7 +224,7 @@ void walkTheWindow (const Window& w, const juce::String& prefix, bool full, cons
         expectAudioInput (s, false);
         expectBrowser (s, false);
         expectInfo (s, false);
-    }
+    });
 
     // The oscillator quad page in every VCO type (macro pages stay elsewhere).
     ASSERT_TRUE (w.click (view::oscQuadTab));
@@ -234,10 +233,12 @@ void walkTheWindow (const Window& w, const juce::String& prefix, bool full, cons
         if (! full && q.type != 1 && q.type != 4)
             continue;
         w.click (view::modeButtons[q.type]);
-        const auto s = w.keep (prefix + "osc-quad-" + q.name);
-        expectTabLit (s, tabPairs[0], true);
-        expectModeLit (s, q.type);
-        expectQuadControls (s, q);
+        w.keepWhere (prefix + "osc-quad-" + q.name, [&] (const Shot& s)
+        {
+            expectTabLit (s, tabPairs[0], true);
+            expectModeLit (s, q.type);
+            expectQuadControls (s, q);
+        });
     }
     w.click (view::modeButtons[0]);
 
@@ -245,37 +246,37 @@ void walkTheWindow (const Window& w, const juce::String& prefix, bool full, cons
     showLowerRowPages (w, prefix + "quad-pages", true);
 
     // Audio input, and back: the oscillator page returns to the macro page.
+    // The click on the quad tab between has no effect; the window has read it
+    // before the sidechain button's (the next check would see its effect).
     w.click (view::sidechainButton);
-    expectAudioInput (w.keep (prefix + "audio-input"), true);
+    w.keepWhere (prefix + "audio-input", [] (const Shot& s) { expectAudioInput (s, true); });
     w.click (view::oscQuadTab); // no effect while the audio input is on
     expectAudioInput (w.shot(), true);
     w.click (view::sidechainButton);
+    w.shotWhere ([] (const Shot& s)
     {
-        const auto s = w.shot();
         expectAudioInput (s, false);
         expectTabLit (s, tabPairs[0], false);
-    }
+    });
     showLowerRowPages (w, prefix + "macro-pages", false);
 
     // The modulation matrix over the lower row, and closed again.
     w.click (view::modMatrixButton);
-    expectLowerRowCovered (w.keep (prefix + "matrix"), true);
+    w.keepWhere (prefix + "matrix", [] (const Shot& s) { expectLowerRowCovered (s, true); });
     w.click (view::modMatrixButton);
-    expectLowerRowCovered (w.shot(), false);
+    w.shotWhere ([] (const Shot& s) { expectLowerRowCovered (s, false); });
 
     // The information overlay; a click on its veil hides it.
     w.click (view::infoButton);
-    expectInfo (w.keep (prefix + "info"), true);
+    w.keepWhere (prefix + "info", [] (const Shot& s) { expectInfo (s, true); });
     w.clickAt (600.0f, 650.0f);
-    expectInfo (w.shot(), false);
+    w.shotWhere ([] (const Shot& s) { expectInfo (s, false); });
 
     // The preset browser by its button, closed by a press on the bar's name.
     w.click (presetBarPart (layout::presetsControl::browseButton));
-    waitForBrowser (w, true);
-    expectBrowser (w.keep (prefix + "browser"), true);
+    w.keepWhere (prefix + "browser", [] (const Shot& s) { expectBrowser (s, true); });
     w.clickAt ((float) view::presetsControl.x + 150.0f, (float) view::presetsControl.y + 15.0f);
-    waitForBrowser (w, false);
-    expectBrowser (w.shot(), false);
+    w.shotWhere ([] (const Shot& s) { expectBrowser (s, false); });
 
     if (! full)
         return;
@@ -283,23 +284,34 @@ void walkTheWindow (const Window& w, const juce::String& prefix, bool full, cons
     // The save overlay; a preset saved into a new user category by typing.
     namespace dialog = orvana::editor::layout::presetsDialog;
     w.click (presetBarPart (layout::presetsControl::saveButton));
-    expectDialog (w.keep (prefix + "save"), true);
+    w.keepWhere (prefix + "save", [] (const Shot& s) { expectDialog (s, true); });
     ASSERT_TRUE (w.typeInto (dialogPart (dialog::categoryField), "Gate"));
     ASSERT_TRUE (w.typeInto (dialogPart (dialog::nameField), "First Light"));
-    w.keep (prefix + "save-typed");
+    // On the screen: a category, and the short name in place of the long
+    // one proposed ("A Default Instrument" reaches the field's right half).
+    w.keepWhere (prefix + "save-typed", [] (const Shot& s)
+    {
+        const auto text = [] (juce::Colour c) { return c.getBrightness() > 0.7f; };
+        const auto category = dialogPart (dialog::categoryField), name = dialogPart (dialog::nameField);
+        EXPECT_GT (s.count ({ category.x + 4, category.y + 6, 60, 18 }, text), 15.0f);
+        EXPECT_GT (s.count ({ name.x + 4, name.y + 6, 70, 18 }, text), 15.0f);
+        EXPECT_LT (s.count ({ name.x + 110, name.y + 6, 90, 18 }, text), 1.0f);
+    });
     w.click (dialogPart (dialog::okButton));
     const auto saved = home.userPresets().getChildFile ("Gate/First Light.qmpreset");
+    pumpUntil ([&] { return saved.existsAsFile(); });
     EXPECT_TRUE (saved.existsAsFile()) << saved.getFullPathName();
-    // The overlay goes once the file is written; on a loaded machine the
-    // screen may show it a little later than the click's settling time.
-    const auto panelShare = [&] { return w.shot().share (dialogPanelProbe, [] (juce::Colour c) { return isNear (c, 0xff1a1a1a, 6); }); };
-    pumpUntil ([&] { return panelShare() < 0.2f; }, 3000);
-    EXPECT_LT (panelShare(), 0.2f);
+    // The overlay goes once the file is written.
+    w.shotWhere ([] (const Shot& s)
+    {
+        EXPECT_LT (s.share (dialogPanelProbe, [] (juce::Colour c) { return isNear (c, 0xff1a1a1a, 6); }), 0.2f);
+    });
 
     // The delete overlay (its button shows after a save), answered with Ok.
     w.click (presetBarPart (layout::presetsControl::deleteButton));
-    expectDialog (w.keep (prefix + "delete"), false);
+    w.keepWhere (prefix + "delete", [] (const Shot& s) { expectDialog (s, false); });
     w.click (dialogPart (dialog::okButton));
+    pumpUntil ([&] { return ! saved.existsAsFile(); });
     EXPECT_FALSE (saved.existsAsFile());
 }
 } // namespace
@@ -312,7 +324,7 @@ TEST (HostedWindow, EveryPageAndOverlayShowsOnAClick)
     Window w (*plugin);
     ASSERT_NE (w.editor, nullptr);
     ASSERT_TRUE (xscreen::available());
-    pumpMessages (300);
+    ASSERT_TRUE (w.waitUntilShown());
     ASSERT_EQ (w.editor->getWidth(), 1190);
     walkTheWindow (w, "gate-", true, home);
 }
@@ -329,7 +341,7 @@ TEST (HostedWindow, TheSmallestAndLargestWindowKeepTheLayout)
         Window w (*plugin);
         ASSERT_NE (w.editor, nullptr);
         w.editor->setSize (size.width, size.height);
-        pumpMessages (300);
+        ASSERT_TRUE (w.waitUntilShown());
         ASSERT_NEAR (w.editor->getWidth(), size.width, 1);
         walkTheWindow (w, juce::String ("gate-scale-") + size.name + "-", false, home);
     }
@@ -348,16 +360,18 @@ TEST (HostedWindow, AFreshInstanceBrowsesTheInstalledOverview)
     ASSERT_NE (plugin, nullptr);
     Window w (*plugin);
     ASSERT_NE (w.editor, nullptr);
-    pumpMessages (300);
+    ASSERT_TRUE (w.waitUntilShown());
     w.click (presetBarPart (layout::presetsControl::browseButton));
-    waitForBrowser (w, true);
-    const auto s = w.keep ("gate-browser-factory");
     const auto selected = [] (juce::Colour c) { return isNear (c, 0xff626970, 12); };
     const float rowCentre = (float) (view::presetsTable.y + layout::presetsTable::categoryList.y)
                             + (float) layout::presetsTable::rowHeight * 0.5f;
-    EXPECT_FALSE (selected (s.at (400.0f, rowCentre)));
-    EXPECT_TRUE (selected (s.at (400.0f, rowCentre + (float) layout::presetsTable::rowHeight)))
-        << s.at (400.0f, rowCentre + (float) layout::presetsTable::rowHeight).toDisplayString (true);
+    w.keepWhere ("gate-browser-factory", [&] (const Shot& s)
+    {
+        EXPECT_TRUE (browserShown (s));
+        EXPECT_FALSE (selected (s.at (400.0f, rowCentre)));
+        EXPECT_TRUE (selected (s.at (400.0f, rowCentre + (float) layout::presetsTable::rowHeight)))
+            << s.at (400.0f, rowCentre + (float) layout::presetsTable::rowHeight).toDisplayString (true);
+    });
 }
 
 TEST (HostedWindow, ReopensAtItsSizeShowingThePagesItShowed)
@@ -369,27 +383,30 @@ TEST (HostedWindow, ReopensAtItsSizeShowingThePagesItShowed)
         Window w (*plugin);
         ASSERT_NE (w.editor, nullptr);
         w.editor->setSize (1785, 1050);
-        pumpMessages (300);
+        ASSERT_TRUE (w.waitUntilShown());
         w.click (view::oscQuadTab);
         w.click (view::modeButtons[2]);
         w.click (view::amQuadTab);
         w.click (view::platesQuadTab);
         w.click (view::modMatrixButton); // an overlay is not part of what is kept
+        // All of it done (the clicks' effects are the window's own, at once).
+        w.shotWhere ([] (const Shot& s) { expectLowerRowCovered (s, true); });
     }
-    pumpMessages (100);
     ASSERT_EQ (plugin->getActiveEditor(), nullptr);
 
     Window w (*plugin);
     ASSERT_NE (w.editor, nullptr);
-    pumpMessages (300);
+    ASSERT_TRUE (w.waitUntilShown());
     EXPECT_EQ (w.editor->getWidth(), 1785);
     EXPECT_EQ (w.editor->getHeight(), 1050);
-    const auto s = w.keep ("gate-reopened");
-    expectTabLit (s, tabPairs[0], true);
-    expectTabLit (s, tabPairs[1], true);
-    expectTabLit (s, tabPairs[2], false);
-    expectTabLit (s, tabPairs[3], true);
-    expectModeLit (s, 2);
-    expectQuadControls (s, quadSignatures()[2]);
-    expectLowerRowCovered (s, false);
+    w.keepWhere ("gate-reopened", [] (const Shot& s)
+    {
+        expectTabLit (s, tabPairs[0], true);
+        expectTabLit (s, tabPairs[1], true);
+        expectTabLit (s, tabPairs[2], false);
+        expectTabLit (s, tabPairs[3], true);
+        expectModeLit (s, 2);
+        expectQuadControls (s, quadSignatures()[2]);
+        expectLowerRowCovered (s, false);
+    });
 }

@@ -66,7 +66,7 @@ struct Keyboard : HeldSession
         // it hears of it (its embedding keeps the keys for the window it
         // embeds), which hands it back.
         xscreen::focus (host);
-        return pumpUntil ([&] { return w.editor->hasKeyboardFocus (true); }, 5000);
+        return pumpUntil ([&] { return w.editor->hasKeyboardFocus (true); });
     }
 
     bool focusIsOurs() const { return xscreen::isWithin (xscreen::focusedWindow(), ours); }
@@ -77,14 +77,35 @@ struct Keyboard : HeldSession
     }
 
     /** After a click (or a host's focus): the focus leaves the plug-in's
-        window (at once, or as the window hears of the click), and stays with
-        the host's. */
+        window (at once: the click has been read), and stays with the host's. */
     void expectTheHostsFocus (const char* after)
     {
         SCOPED_TRACE (after);
-        pumpUntil ([&] { return ! focusIsOurs(); }, 5000);
+        pumpUntil ([&] { return ! focusIsOurs(); });
         letPendingMessagesRun();
         EXPECT_TRUE (focusIsTheHosts()) << std::hex << "focus 0x" << xscreen::focusedWindow() << ", ours 0x" << ours;
+    }
+
+    /** Whether a pop-up (a menu, a window of its own) lies at a design point
+        of the canvas, over the window. */
+    bool popUpAt (Point p) const
+    {
+        const auto s = window->onScreen (p.x, p.y);
+        const auto at = xscreen::windowAt (s.x, s.y);
+        return at != 0 && ! xscreen::isWithin (at, host);
+    }
+
+    /** A click on an item of an open menu at a design point, on the menu
+        itself (the window is not raised over it), once the menu has read it.
+        The framework's menu takes no release in its first quarter second (a
+        press on a combo may be dragged onto an item and let go there): the
+        click comes once the menu, made before it showed, has been on the
+        screen that long, whatever the machine's load. */
+    bool clickMenuItem (Point p, juce::uint32 menuShownAt) const
+    {
+        pumpUntil ([&] { return juce::Time::getMillisecondCounter() > menuShownAt + 250; });
+        const auto s = window->onScreen (p.x, p.y);
+        return HeldWindow::whenTaken (s, [&] { return xscreen::click (s.x, s.y); });
     }
 
     /** The space bar struck with the pointer over the plug-in's window (an idle
@@ -92,10 +113,10 @@ struct Keyboard : HeldSession
     void expectSpaceReachesTheHost (const char* after)
     {
         SCOPED_TRACE (after);
-        window->hover ({ 600.0f, 80.0f }, 20);
+        window->hover ({ 600.0f, 80.0f }, 0);
         const int before = watch.spaces.load();
         ASSERT_TRUE (xscreen::strikeKey ("space"));
-        EXPECT_TRUE (pumpUntil ([&] { return watch.spaces.load() > before; }, 5000)) << "the host never heard the space bar";
+        EXPECT_TRUE (pumpUntil ([&] { return watch.spaces.load() > before; })) << "the host never heard the space bar";
     }
 };
 
@@ -137,7 +158,7 @@ TEST (HostKeys, ClicksOnControlsLeaveTheKeysWithTheHost)
     };
     for (const auto& c : clicks)
     {
-        ASSERT_TRUE (w.clickAt (c.at.x, c.at.y, 60)) << c.what;
+        ASSERT_TRUE (w.clickAt (c.at.x, c.at.y, 0)) << c.what;
         k.expectTheHostsFocus (c.what);
         k.expectSpaceReachesTheHost (c.what);
     }
@@ -148,68 +169,57 @@ TEST (HostKeys, ClicksOnControlsLeaveTheKeysWithTheHost)
     const auto list = Window::inView (layout::presetsTable::categoryList, view::presetsTable);
     for (int row : { 0, 1, 0 })
     {
-        ASSERT_TRUE (w.clickAt ((float) list.x + 40.0f, (float) list.y + (float) layout::presetsTable::rowHeight * ((float) row + 0.5f), 60));
+        ASSERT_TRUE (w.clickAt ((float) list.x + 40.0f, (float) list.y + (float) layout::presetsTable::rowHeight * ((float) row + 0.5f), 0));
         k.expectTheHostsFocus ("a row of the browser");
     }
     k.expectSpaceReachesTheHost ("the browser's rows");
-    w.clickAt ((float) view::presetsControl.x + 150.0f, (float) view::presetsControl.y + 15.0f, 60);
+    w.clickAt ((float) view::presetsControl.x + 150.0f, (float) view::presetsControl.y + 15.0f, 0);
     waitForBrowser (w, false);
 
     // A combo box, its menu open, and an item of the menu picked: the first
     // row's modulation target, which the state then holds.
     const auto combo = Window::inView (layout::modMatrix::targetCombo (0), view::modMatrixWindow);
-    ASSERT_TRUE (w.click (view::modMatrixButton, 60));
-    const Rect belowCombo { combo.x, combo.bottom() + 2, combo.width, 60 };
-    const auto closed = w.pixels (belowCombo);
-    ASSERT_TRUE (w.click (combo, 60));
-    ASSERT_TRUE (pumpUntil ([&] { return w.pixels (belowCombo) != closed; }, 5000)) << "no menu below the combo";
+    ASSERT_TRUE (w.click (view::modMatrixButton, 0));
+    const auto item = onMenuBelow (combo);
+    ASSERT_TRUE (w.click (combo, 0));
+    ASSERT_TRUE (pumpUntil ([&] { return k.popUpAt (item); })) << "no menu below the combo";
+    const auto menuShownAt = juce::Time::getMillisecondCounter();
     k.expectTheHostsFocus ("a combo box");
-    // On the menu itself (no raising of the window over it). The framework's
-    // menu takes no release in its first quarter second (a press on the combo
-    // may be dragged onto an item and let go there): clicked until it answers.
-    const auto item = w.onScreen (onMenuBelow (combo).x, onMenuBelow (combo).y);
     const auto picked = [&] { auto s = ourState (*k.hosted.plugin); return s != nullptr && s->getIntAttribute ("modrow1") != 0; };
-    for (int attempt = 0; attempt < 20 && ! picked(); ++attempt)
-    {
-        ASSERT_TRUE (xscreen::click (item.x, item.y));
-        pumpUntil (picked, 300);
-    }
-    ASSERT_TRUE (picked()) << "the menu closed without its item";
+    ASSERT_TRUE (k.clickMenuItem (item, menuShownAt));
+    ASSERT_TRUE (pumpUntil (picked)) << "the menu closed without its item";
     k.expectTheHostsFocus ("an item of the combo box's menu");
     k.expectSpaceReachesTheHost ("the combo box");
-    ASSERT_TRUE (w.click (view::modMatrixButton, 60));
+    ASSERT_TRUE (w.click (view::modMatrixButton, 0));
 
     // A chord from a sub-menu of the chord-type combo (a window of its own,
     // which the server would hand the focus to the screen's root as it goes).
-    ASSERT_TRUE (w.click (view::oscQuadTab, 60));
-    ASSERT_TRUE (w.click (view::modeButtons[1], 60));
+    ASSERT_TRUE (w.click (view::oscQuadTab, 0));
+    ASSERT_TRUE (w.click (view::modeButtons[1], 0));
     const auto chordCombo = Window::inView (layout::oscQuad::chordTypeCombo, view::oscPages);
     const auto chordBefore = ourState (*k.hosted.plugin)->getIntAttribute ("chordtype");
     const auto chordPicked = [&] { auto s = ourState (*k.hosted.plugin); return s != nullptr && s->getIntAttribute ("chordtype") != chordBefore; };
-    ASSERT_TRUE (w.click (chordCombo, 60));
-    const Rect rightOfMenu { chordCombo.right() + 30, chordCombo.bottom() + 2, 80, 40 };
-    const auto noSubMenu = w.pixels (rightOfMenu);
     // The first group's row, hovered until its sub-menu opens to the right.
     const Point group { (float) chordCombo.x + 20.0f, (float) chordCombo.bottom() + 10.0f };
-    const auto subMenuShown = [&] { return w.pixels (rightOfMenu) != noSubMenu; };
-    for (int attempt = 0; attempt < 20 && ! subMenuShown(); ++attempt)
+    ASSERT_TRUE (w.click (chordCombo, 0));
+    ASSERT_TRUE (pumpUntil ([&] { return k.popUpAt (group); })) << "no chord menu";
+    const Point rightOfMenu { (float) chordCombo.right() + 70.0f, (float) chordCombo.bottom() + 20.0f };
+    const auto subMenuShown = [&]
     {
-        w.hover (group.translated (-4.0f + (float) (attempt % 2) * 4.0f, 0.0f), 0);
-        pumpUntil (subMenuShown, 300);
-    }
-    ASSERT_TRUE (subMenuShown()) << "no chord sub-menu";
+        const auto a = w.onScreen (group.x, group.y), b = w.onScreen (rightOfMenu.x, rightOfMenu.y);
+        return k.popUpAt (rightOfMenu) && xscreen::windowAt (b.x, b.y) != xscreen::windowAt (a.x, a.y);
+    };
+    w.hover (group.translated (-4.0f, 0.0f), 0);
+    w.hover (group, 0);
+    ASSERT_TRUE (pumpUntil (subMenuShown)) << "no chord sub-menu";
+    const auto subMenuShownAt = juce::Time::getMillisecondCounter();
     // Across to the sub-menu, and down to its second chord (its first is
     // the one chosen).
-    const Point chord { (float) rightOfMenu.x + 30.0f, group.y + 20.0f };
+    const Point chord { rightOfMenu.x - 10.0f, group.y + 20.0f };
     w.hover ({ chord.x, group.y }, 0);
     w.hover (chord, 0);
-    for (int attempt = 0; attempt < 20 && ! chordPicked(); ++attempt)
-    {
-        const auto at = w.onScreen (chord.x, chord.y);
-        ASSERT_TRUE (xscreen::click (at.x, at.y));
-        pumpUntil (chordPicked, 300);
-    }
-    ASSERT_TRUE (chordPicked()) << "the sub-menu closed without its chord";
+    ASSERT_TRUE (k.clickMenuItem (chord, subMenuShownAt));
+    ASSERT_TRUE (pumpUntil (chordPicked)) << "the sub-menu closed without its chord";
     k.expectTheHostsFocus ("a chord of a sub-menu");
     k.expectSpaceReachesTheHost ("a chord of a sub-menu");
     EXPECT_EQ (k.watch.keys.load(), k.watch.spaces.load()) << "the host heard keys nobody struck";
@@ -223,8 +233,8 @@ TEST (HostKeys, TheNameFieldTakesTheKeysWhileTypedIntoAndGivesThemBack)
     const auto& home = k.hosted.home;
     const auto typeInto = [&] (Rect field, const std::string& text)
     {
-        ASSERT_TRUE (w.click (dialogPart (field), 60));
-        ASSERT_TRUE (pumpUntil ([&] { return k.focusIsOurs(); }, 5000)) << "the field did not take the keys";
+        ASSERT_TRUE (w.click (dialogPart (field), 0));
+        ASSERT_TRUE (pumpUntil ([&] { return k.focusIsOurs(); })) << "the field did not take the keys";
         // Its whole text selected and typed over, on the server's keyboard.
         ASSERT_TRUE (xscreen::strikeKey ("a", "Control_L"));
         ASSERT_TRUE (xscreen::typeOnKeyboard (text));
@@ -232,8 +242,8 @@ TEST (HostKeys, TheNameFieldTakesTheKeysWhileTypedIntoAndGivesThemBack)
 
     // Saved with Return: the overlay takes the keys for its name field as it
     // opens; typed keys, blanks too, go into the fields, none to the host.
-    ASSERT_TRUE (w.click (presetBarPart (layout::presetsControl::saveButton), 60));
-    ASSERT_TRUE (pumpUntil ([&] { return overlayShown (w) && k.focusIsOurs(); }, 5000)) << "the overlay opened without the keys";
+    ASSERT_TRUE (w.click (presetBarPart (layout::presetsControl::saveButton), 0));
+    ASSERT_TRUE (pumpUntil ([&] { return overlayShown (w) && k.focusIsOurs(); })) << "the overlay opened without the keys";
     const int hostKeys = k.watch.keys.load();
     typeInto (dialog::categoryField, "Keys");
     typeInto (dialog::nameField, "Typed Name");
@@ -244,18 +254,18 @@ TEST (HostKeys, TheNameFieldTakesTheKeysWhileTypedIntoAndGivesThemBack)
     EXPECT_TRUE (k.focusIsOurs());
     ASSERT_TRUE (xscreen::strikeKey ("Return"));
     const auto saved = home.userPresets().getChildFile ("Keys/Typed Name.qmpreset");
-    EXPECT_TRUE (pumpUntil ([&] { return saved.existsAsFile(); }, 5000)) << saved.getFullPathName();
-    EXPECT_TRUE (pumpUntil ([&] { return ! overlayShown (w); }, 5000));
+    EXPECT_TRUE (pumpUntil ([&] { return saved.existsAsFile(); })) << saved.getFullPathName();
+    EXPECT_TRUE (pumpUntil ([&] { return ! overlayShown (w); }));
     EXPECT_EQ (k.watch.keys.load(), hostKeys) << "keys typed into the fields reached the host";
     k.expectTheHostsFocus ("the overlay closed by Return");
     k.expectSpaceReachesTheHost ("the overlay closed by Return");
 
     // Cancelled: nothing saved, and the keys are the host's again.
-    ASSERT_TRUE (w.click (presetBarPart (layout::presetsControl::saveButton), 60));
-    ASSERT_TRUE (pumpUntil ([&] { return overlayShown (w) && k.focusIsOurs(); }, 5000));
+    ASSERT_TRUE (w.click (presetBarPart (layout::presetsControl::saveButton), 0));
+    ASSERT_TRUE (pumpUntil ([&] { return overlayShown (w) && k.focusIsOurs(); }));
     typeInto (dialog::nameField, "Not Saved");
-    ASSERT_TRUE (w.click (dialogPart (dialog::cancelButton), 60));
-    EXPECT_TRUE (pumpUntil ([&] { return ! overlayShown (w); }, 5000));
+    ASSERT_TRUE (w.click (dialogPart (dialog::cancelButton), 0));
+    EXPECT_TRUE (pumpUntil ([&] { return ! overlayShown (w); }));
     k.expectTheHostsFocus ("the overlay cancelled");
     k.expectSpaceReachesTheHost ("the overlay cancelled");
     EXPECT_FALSE (home.userPresets().getChildFile ("Keys/Not Saved.qmpreset").existsAsFile());

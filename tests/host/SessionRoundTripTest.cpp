@@ -50,13 +50,15 @@ TEST (SessionRoundTrip, AFactoryPresetEditedInTheWindowComesBackWhole)
     {
         Window w (*source);
         ASSERT_NE (w.editor, nullptr);
-        pumpMessages (300);
+        ASSERT_TRUE (w.waitUntilShown());
 
         // The window opens on "An Overview" (the default preset's category);
-        // its fifth preset, in natural order, is "Grain Cloud".
+        // its fifth preset, in natural order, is "Grain Cloud", loaded on the
+        // bar's next tick.
         w.click (presetBarPart (layout::presetsControl::browseButton));
-        waitForBrowser (w, true);
-        w.click (presetRow (4), 400);
+        ASSERT_TRUE (waitForBrowser (w, true));
+        w.click (presetRow (4));
+        pumpUntil ([&] { return presetNameOf (*source) == "Grain Cloud"; });
         ASSERT_EQ (presetNameOf (*source), "Grain Cloud");
         const auto loaded = ourParameterValues (*source);
         w.click (presetBarPart (layout::presetsControl::browseButton));
@@ -73,14 +75,22 @@ TEST (SessionRoundTrip, AFactoryPresetEditedInTheWindowComesBackWhole)
         w.click (view::oscQuadTab);
         w.click (view::modeButtons[4]);
 
+        // The clicks have been read, and what they change changes at once:
+        // the pages and the three parameters (plate decay, filter 1, plate 3).
         values = ourParameterValues (*source);
         int changed = 0;
         for (size_t i = 0; i < values.size(); ++i)
             changed += std::abs (values[i] - loaded[i]) > 1.0e-6f ? 1 : 0;
-        EXPECT_EQ (changed, 3); // plate decay, filter 1, plate 3
+        EXPECT_EQ (changed, 3);
 
         source->getStateInformation (session);
-        sourceWindow = w.keep ("gate-session-saved").image;
+        // What the window shows of it, once painted (the last click lights
+        // FLEX; everything before it is painted with it or before).
+        sourceWindow = w.keepWhere ("gate-session-saved", [] (const Shot& s)
+        {
+            EXPECT_GT (s.count (view::modeButtons[4], isOrange), 10.0f);
+            EXPECT_FALSE (browserShown (s));
+        }).image;
     }
 
     // A new instance whose window is open when the host restores the session.
@@ -90,40 +100,43 @@ TEST (SessionRoundTrip, AFactoryPresetEditedInTheWindowComesBackWhole)
     {
         Window w (*target);
         ASSERT_NE (w.editor, nullptr);
-        pumpMessages (200);
+        ASSERT_TRUE (w.waitUntilShown());
         target->setStateInformation (session.getData(), (int) session.getSize());
-        pumpMessages (300); // the display timer sees the restore and refreshes every page
 
         const auto restored = ourParameterValues (*target);
         for (size_t i = 0; i < values.size(); ++i)
             EXPECT_NEAR (restored[i], values[i], 1.0e-6f) << target->getParameters()[(int) i]->getName (100);
         EXPECT_EQ (presetNameOf (*target), "Grain Cloud");
 
-        // The pages shown: the quad pages of the oscillator (in FLEX), AM and
-        // plates, the granular macro page.
-        const auto s = w.keep ("gate-session-restored");
-        for (const auto& [lit, unlit] : { std::pair { view::oscQuadTab, view::oscMainTab },
-                                          std::pair { view::amQuadTab, view::amMacroTab },
-                                          std::pair { view::granMacroTab, view::granQuadTab },
-                                          std::pair { view::platesQuadTab, view::platesMacroTab } })
+        // The display timer sees the restore and refreshes every page: the
+        // pages shown, the quad pages of the oscillator (in FLEX), AM and
+        // plates, the granular macro page; and the bar names the restored
+        // preset as the saved window's did.
+        w.keepWhere ("gate-session-restored", [&] (const Shot& s)
         {
-            EXPECT_GT (s.share (lit, isOrange), 0.3f) << lit.x;
-            EXPECT_LT (s.share (unlit, isOrange), 0.05f) << unlit.x;
-        }
-        EXPECT_GT (s.count (view::modeButtons[4], isOrange), 10.0f);
+            for (const auto& [lit, unlit] : { std::pair { view::oscQuadTab, view::oscMainTab },
+                                              std::pair { view::amQuadTab, view::amMacroTab },
+                                              std::pair { view::granMacroTab, view::granQuadTab },
+                                              std::pair { view::platesQuadTab, view::platesMacroTab } })
+            {
+                EXPECT_GT (s.share (lit, isOrange), 0.3f) << lit.x;
+                EXPECT_LT (s.share (unlit, isOrange), 0.05f) << unlit.x;
+            }
+            EXPECT_GT (s.count (view::modeButtons[4], isOrange), 10.0f);
 
-        // The open window's bar names the restored preset as the saved window's did.
-        const auto r = presetBarPart (layout::presetsControl::presetName);
-        const auto name = (juce::Rectangle<float> ((float) r.x, (float) r.y, (float) r.width, (float) r.height) * s.scale)
-                              .toNearestIntEdges();
-        EXPECT_EQ (differingPixels (s.image.getClippedImage (name), sourceWindow.getClippedImage (name), roundingShade), 0);
+            const auto r = presetBarPart (layout::presetsControl::presetName);
+            const auto name = (juce::Rectangle<float> ((float) r.x, (float) r.y, (float) r.width, (float) r.height) * s.scale)
+                                  .toNearestIntEdges();
+            EXPECT_EQ (differingPixels (s.image.getClippedImage (name), sourceWindow.getClippedImage (name), roundingShade), 0);
+        });
     }
 
     // Opened again, the window shows what the saved one showed, all but the
     // browser's selection: it starts on "All", so without the delete button.
     Window again (*target);
     ASSERT_NE (again.editor, nullptr);
-    pumpMessages (400);
-    const auto reopened = again.keep ("gate-session-reopened").image;
-    EXPECT_LT (differingPixels (reopened, sourceWindow, roundingShade), reopened.getWidth() * reopened.getHeight() / 1000);
+    again.keepWhere ("gate-session-reopened", [&] (const Shot& s)
+    {
+        EXPECT_LT (differingPixels (s.image, sourceWindow, roundingShade), s.image.getWidth() * s.image.getHeight() / 1000);
+    });
 }

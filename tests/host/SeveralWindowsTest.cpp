@@ -51,48 +51,28 @@ struct Track
     ~Track() { remove(); }
 };
 
-/** The sound stage as the screen shows it. */
-juce::Image stageOnScreen (const Window& w)
-{
-    const auto stage = Window::inView (layout::output::stage, view::outputPage);
-    const auto shot = w.shot();
-    return shot.image.getClippedImage (
-        (juce::Rectangle<float> ((float) stage.x, (float) stage.y, (float) stage.width, (float) stage.height) * shot.scale)
-            .toNearestIntEdges());
-}
-
-// A sound-stage handle (19 x 35 design pixels, an outline and a glyph on the
-// dark stage) moved from its place to the middle: both places change, about
-// 380 pixels at the window's design size.
-constexpr int handleMoved = 200;
-constexpr int handleBack = 40;
-
 /** The display timer paints the window: "Pan1" automated from the host moves
     bus 1's handle (the timer's step, not a listener), and back. */
 void expectTheTimerPaints (Track& track, const juce::String& what)
 {
     SCOPED_TRACE (what);
-    juce::AudioProcessorParameter* pan = nullptr;
-    for (auto* p : track.plugin->getParameters())
-        if (p->getName (100) == "Pan1")
-            pan = p;
+    auto* pan = parameterNamed (*track.plugin, "Pan1");
     ASSERT_NE (pan, nullptr);
 
     const auto& w = *track.window;
     const auto rest = pan->getValue();
-    pumpMessages (100);
     const auto before = stageOnScreen (w);
 
     int differing = 0;
     const auto differs = [&] { return differing = differingPixels (stageOnScreen (w), before, 8); };
 
-    pan->setValue (0.5f); // the middle of the stage, where no handle stands
-    const bool moved = pumpUntil ([&] { return differs() > handleMoved; }, 3000);
+    pan->setValue (stageMiddle);
+    const bool moved = pumpUntil ([&] { return differs() > handleMoved; });
     saveArtefact (w.shot().image, "several-windows-" + what);
     EXPECT_TRUE (moved) << "the handle stayed where it was: " << differing << " pixels changed";
 
     pan->setValue (rest);
-    const bool back = pumpUntil ([&] { return differs() < handleBack; }, 3000);
+    const bool back = pumpUntil ([&] { return differs() < handleBack; });
     EXPECT_TRUE (back) << "the handle did not come back: " << differing << " pixels differ";
 }
 
@@ -100,10 +80,10 @@ void expectTheTimerPaints (Track& track, const juce::String& what)
 void expectTheWindowTakesClicks (const Window& w)
 {
     const auto lit = [&] (Rect tab) { return w.shot().share (tab, isOrange) > 0.3f; };
-    w.click (view::oscQuadTab, 50);
-    EXPECT_TRUE (pumpUntil ([&] { return lit (view::oscQuadTab) && ! lit (view::oscMainTab); }, 3000));
-    w.click (view::oscMainTab, 50);
-    EXPECT_TRUE (pumpUntil ([&] { return lit (view::oscMainTab) && ! lit (view::oscQuadTab); }, 3000));
+    EXPECT_TRUE (w.click (view::oscQuadTab)) << "the window read no press";
+    EXPECT_TRUE (pumpUntil ([&] { return lit (view::oscQuadTab) && ! lit (view::oscMainTab); }));
+    EXPECT_TRUE (w.click (view::oscMainTab)) << "the window read no press";
+    EXPECT_TRUE (pumpUntil ([&] { return lit (view::oscMainTab) && ! lit (view::oscQuadTab); }));
 }
 
 struct Leaving
@@ -130,14 +110,15 @@ TEST (SeveralWindows, TheOtherWindowsGoOnWhenOneInstanceGoes)
         ASSERT_TRUE (tracks[1].open ({ 400, 300 }));
         auto& staying = tracks[1 - c.leaving];
         auto& going = tracks[c.leaving];
-        pumpMessages (200);
+        // Each window on the screen (raised above the other for a look).
+        ASSERT_TRUE (tracks[0].window->waitUntilShown());
+        ASSERT_TRUE (tracks[1].window->waitUntilShown());
         expectTheTimerPaints (staying, juce::String (c.name) + "-before");
 
         if (c.deleted)
             going.remove();
         else
             going.window.reset();
-        pumpMessages (100);
 
         expectTheTimerPaints (staying, juce::String (c.name) + "-after");
         expectTheWindowTakesClicks (*staying.window);
@@ -148,7 +129,7 @@ TEST (SeveralWindows, TheOtherWindowsGoOnWhenOneInstanceGoes)
             going.window.emplace (*going.plugin);
             ASSERT_NE (going.window->editor, nullptr);
             going.window->editor->setTopLeftPosition (400, 300);
-            pumpMessages (200);
+            ASSERT_TRUE (going.window->waitUntilShown());
             expectTheTimerPaints (going, juce::String (c.name) + "-reopened");
             expectTheTimerPaints (staying, juce::String (c.name) + "-beside-reopened");
         }

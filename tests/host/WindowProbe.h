@@ -7,6 +7,8 @@
 #include "HostSupport.h"
 #include "editor/Layout.h"
 
+#include <gtest/gtest-spi.h>
+
 namespace orvana::test
 {
 using orvana::editor::Rect;
@@ -79,6 +81,37 @@ inline int differingPixels (const juce::Image& a, const juce::Image& b, int tole
     return n;
 }
 
+/** The pale title bands of the lower row's pages (macro and quad pages
+    alike); the modulation matrix covers them with its dark grid. */
+inline const Rect lowerRowTitleBands[] { { 10, 342, 280, 20 }, { 365, 342, 195, 20 }, { 958, 342, 220, 20 } };
+
+/** Whether the window has painted: the lower row's title bands show (a new
+    window shows no overlay over them). */
+inline bool painted (const Shot& s)
+{
+    for (const auto& r : lowerRowTitleBands)
+        if (s.share (r, isPale) < 0.4f)
+            return false;
+    return true;
+}
+
+/** Whether checks (expectations of the test framework) pass on a value; what
+    they report is kept from the test. */
+template <typename Checks, typename Value>
+bool passes (Checks& checks, const Value& value)
+{
+    ::testing::TestPartResultArray results;
+    {
+        const ::testing::ScopedFakeTestPartResultReporter kept (
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        checks (value);
+    }
+    for (int i = 0; i < results.size(); ++i)
+        if (results.GetTestPartResult (i).failed())
+            return false;
+    return true;
+}
+
 /** The open window, driven through the X server. */
 struct Window : OpenEditor
 {
@@ -88,22 +121,29 @@ struct Window : OpenEditor
         dialog's field) in the view's space. */
     static Rect inView (Rect r, Rect parent) { return { r.x + parent.x, r.y + parent.y, r.width, r.height }; }
 
-    bool click (const Rect& r, int settleMs = 250) const
+    bool click (const Rect& r) const
     {
-        return clickAt ((float) r.x + (float) r.width * 0.5f, (float) r.y + (float) r.height * 0.5f, settleMs);
+        return clickAt ((float) r.x + (float) r.width * 0.5f, (float) r.y + (float) r.height * 0.5f);
     }
 
-    /** Replaces the text of a text field: a click into it, then the keys. */
+    /** Waits until the window is on the screen and has painted (a new
+        window takes a while on a loaded machine); whether it did. */
+    bool waitUntilShown() const
+    {
+        return pumpUntil ([this] { return painted (shot()); });
+    }
+
+    /** Replaces the text of a text field: a click into it (which gives the
+        window the keyboard focus), then the keys, which the window reads
+        after the click. */
     bool typeInto (const Rect& field, const std::string& text) const
     {
-        if (! click (field, 100))
+        if (! click (field))
             return false;
         xscreen::pressKey ("End");
         for (int i = 0; i < 40; ++i) // longer than any text the tests leave there
             xscreen::pressKey ("BackSpace");
-        const bool typed = xscreen::type (text);
-        pumpMessages (100);
-        return typed;
+        return xscreen::type (text);
     }
 
     Shot shot() const { return { screenshot(), scale() }; }
@@ -115,7 +155,72 @@ struct Window : OpenEditor
         saveArtefact (s.image, name);
         return s;
     }
+
+    /** Waits until a screenshot passes the checks (expectations on a Shot):
+        what a click does shows after a repaint, or after a tick. Then runs
+        them on that screenshot for the record: they fail only when the window
+        never came to pass them. */
+    template <typename Checks>
+    Shot shotWhere (Checks&& checks) const
+    {
+        Shot s;
+        pumpUntil ([&] { s = shot(); return passes (checks, s); });
+        checks (s);
+        return s;
+    }
+
+    /** The same, the screenshot kept as an artefact under the given name. */
+    template <typename Checks>
+    Shot keepWhere (const juce::String& name, Checks&& checks) const
+    {
+        auto s = shotWhere (checks);
+        saveArtefact (s.image, name);
+        return s;
+    }
 };
+
+/** A parameter of the instance by its name, or null. */
+inline juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (auto* p : plugin.getParameters())
+        if (p->getName (100) == name)
+            return p;
+    return nullptr;
+}
+
+/** The sound stage as the screen shows it. */
+inline juce::Image stageOnScreen (const Window& w)
+{
+    const auto stage = Window::inView (orvana::editor::layout::output::stage, orvana::editor::layout::view::outputPage);
+    const auto shot = w.shot();
+    return shot.image.getClippedImage (
+        (juce::Rectangle<float> ((float) stage.x, (float) stage.y, (float) stage.width, (float) stage.height) * shot.scale)
+            .toNearestIntEdges());
+}
+
+// A sound-stage handle (19 x 35 design pixels, an outline and a glyph on the
+// dark stage) moved from its place to the middle of the stage ("Pan1" at 0.5,
+// where no handle stands): both places change, about 380 pixels at the
+// window's design size.
+inline constexpr float stageMiddle = 0.5f;
+inline constexpr int handleMoved = 200;
+inline constexpr int handleBack = 40;
+
+/** Waits until the window's display timer has ticked since the call: the host
+    moves "Pan1" and the timer's step (no listener) moves bus 1's handle on the
+    stage; then the pan goes back, and the handle with it. Whether it did. */
+inline bool waitForATick (const Window& w, juce::AudioPluginInstance& plugin)
+{
+    auto* pan = parameterNamed (plugin, "Pan1");
+    if (pan == nullptr)
+        return false;
+    const auto rest = pan->getValue();
+    const auto before = stageOnScreen (w);
+    pan->setValue (stageMiddle);
+    const bool ticked = pumpUntil ([&] { return differingPixels (stageOnScreen (w), before, 8) > handleMoved; });
+    pan->setValue (rest);
+    return pumpUntil ([&] { return differingPixels (stageOnScreen (w), before, 8) < handleBack; }) && ticked;
+}
 
 /** A part of the preset bar, of the save and delete overlay, and row r of the
     browser's preset list, in the view's space. */
@@ -136,10 +241,9 @@ inline bool browserShown (const Shot& s)
 }
 
 /** The browser opens and closes on a click once it has read the preset
-    folders and painted: on a loaded machine later than a click's settling
-    time. Waits (up to 5 s) until it shows or not. */
-inline void waitForBrowser (const Window& w, bool shown)
+    folders and painted. Waits until it shows or not; whether it did. */
+inline bool waitForBrowser (const Window& w, bool shown)
 {
-    pumpUntil ([&] { return browserShown (w.shot()) == shown; }, 5000);
+    return pumpUntil ([&] { return browserShown (w.shot()) == shown; });
 }
 } // namespace orvana::test

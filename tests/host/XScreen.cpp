@@ -15,6 +15,7 @@
 #include <dlfcn.h>
 
 #include <chrono>
+#include <map>
 #include <thread>
 
 namespace orvana::test::xscreen
@@ -57,6 +58,10 @@ struct Xlib
     ORVANA_X_FUNCTION (XGrabPointer);
     ORVANA_X_FUNCTION (XUngrabPointer);
     ORVANA_X_FUNCTION (XReparentWindow);
+    ORVANA_X_FUNCTION (XScreenCount);
+    ORVANA_X_FUNCTION (XRootWindow);
+    ORVANA_X_FUNCTION (XWarpPointer);
+    ORVANA_X_FUNCTION (XCheckIfEvent);
     ORVANA_X_FUNCTION (XSetInputFocus);
     ORVANA_X_FUNCTION (XQueryTree);
     ORVANA_X_FUNCTION (XFree);
@@ -67,7 +72,7 @@ struct Xlib
         return library != nullptr && XOpenDisplay && XDefaultRootWindow && XTranslateCoordinates && XSendEvent && XSync && XGetImage && XKeysymToKeycode && XStringToKeysym && XCreateSimpleWindow
                && XSelectInput && XChangeProperty && XWindowEvent && XInternAtom && XGetInputFocus && XSetErrorHandler
                && XRaiseWindow && XUnmapWindow && XMapWindow && XQueryPointer && XDestroyWindow && XCheckWindowEvent && XGrabPointer && XUngrabPointer
-               && XReparentWindow && XSetInputFocus && XQueryTree && XFree;
+               && XReparentWindow && XScreenCount && XRootWindow && XWarpPointer && XCheckIfEvent && XSetInputFocus && XQueryTree && XFree;
     }
 };
 
@@ -110,13 +115,18 @@ const Xlib& xlib()
 int ignoreError (Display*, XErrorEvent*) { return 0; }
 
 // One connection of the tests' own, kept for the whole run, with a hidden
-// window whose property changes tell the server's time (events carry it).
+// window whose property changes tell the server's time (events carry it). It
+// hears what clients send the root window for a window manager: the
+// framework's windows ask there to become the active window.
 struct Connection
 {
     Display* display = nullptr;
     Window root = 0;
     Window clock = 0;
     Atom clockAtom = 0;
+    Atom activeWindowAtom = 0;
+    // Counted as they are read (the one connection is const).
+    mutable std::map<Window, int> activationRequests;
 
     Connection()
     {
@@ -137,6 +147,8 @@ struct Connection
         clock = x.XCreateSimpleWindow (display, root, 0, 0, 1, 1, 0, 0, 0);
         x.XSelectInput (display, clock, PropertyChangeMask);
         clockAtom = x.XInternAtom (display, "ORVANA_TEST_CLOCK", False);
+        activeWindowAtom = x.XInternAtom (display, "_NET_ACTIVE_WINDOW", False);
+        x.XSelectInput (display, root, SubstructureNotifyMask);
         // A test that failed with the button down leaves it down on the shared
         // display: the next one starts with it up.
         if ((buttons() & Button1Mask) != 0)
@@ -421,7 +433,50 @@ void hover (int x, int y)
         moveTo (x, y);
 }
 
+int screens() { return available() ? xlib().XScreenCount (connection().display) : 0; }
+
+bool moveToScreen (int screen, int x, int y)
+{
+    if (! available() || screen < 0 || screen >= screens())
+        return false;
+    // The pointer jumps (as it does when a hand leaves one screen for
+    // another); the server moves it as it moves a mouse: motion and crossing
+    // events, the buttons kept. XTEST moves it only on its current screen.
+    const auto& c = connection();
+    xlib().XWarpPointer (c.display, None, xlib().XRootWindow (c.display, screen), 0, 0, 0, 0, x, y);
+    xlib().XSync (c.display, False);
+    return true;
+}
+
 bool buttonHeld() { return available() && (connection().buttons() & Button1Mask) != 0; }
+
+unsigned long windowAt (int x, int y)
+{
+    int localX = 0, localY = 0;
+    return available() ? connection().windowAt (x, y, localX, localY) : 0;
+}
+
+int activationRequestsFrom (unsigned long window)
+{
+    if (! available() || window == 0)
+        return 0;
+    const auto& c = connection();
+    // What clients sent the root window before this round trip has arrived.
+    xlib().XSync (c.display, False);
+    // Every event of the root's (sent to it, or of its children) is taken:
+    // only the requests to become the active window count.
+    const auto ofTheRoot = [] (Display*, XEvent* event, XPointer root) -> Bool
+    {
+        return event->type == ClientMessage || event->xany.window == *reinterpret_cast<Window*> (root) ? True : False;
+    };
+    Window root = c.root;
+    XEvent event {};
+    while (xlib().XCheckIfEvent (c.display, &event, ofTheRoot, reinterpret_cast<XPointer> (&root)))
+        if (event.type == ClientMessage && event.xclient.message_type == c.activeWindowAtom)
+            ++c.activationRequests[event.xclient.window];
+    const auto it = c.activationRequests.find ((Window) window);
+    return it != c.activationRequests.end() ? it->second : 0;
+}
 
 bool type (const std::string& text)
 {
@@ -474,14 +529,6 @@ void focus (unsigned long window)
     const auto& c = connection();
     xlib().XSetInputFocus (c.display, (Window) window, RevertToParent, c.now());
     xlib().XSync (c.display, False);
-}
-
-unsigned long windowAt (int x, int y)
-{
-    if (! available())
-        return 0;
-    int localX = 0, localY = 0;
-    return (unsigned long) connection().windowAt (x, y, localX, localY);
 }
 
 bool strikeKey (const std::string& keyName, const std::string& heldKeyName)

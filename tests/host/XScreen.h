@@ -66,6 +66,18 @@ bool release (int x, int y);
 /** Whether the server holds the left button down. */
 bool buttonHeld();
 
+/** The innermost window under a screen point (0 for none): the one a press
+    there reaches while no window holds the pointer. */
+unsigned long windowAt (int x, int y);
+
+/** How often a window has asked to become the active window since the
+    tests' connection opened. A window of the framework asks on every button
+    press it handles, before the press reaches its components: a count that
+    grew shows that the window has read the press, and with it the events the
+    server had already sent it (the release of a click, the motions and
+    release of a drag, all sent before the tests let the window run). */
+int activationRequestsFrom (unsigned long window);
+
 /** A small top-level window of the tests' own X connection: to the plug-in,
     another client's window. Mapped above every window at a screen rectangle
     when made, destroyed with the object. */
@@ -96,6 +108,15 @@ private:
     under it sees the motion, as a hover). */
 void hover (int x, int y);
 
+/** How many screens the display has (a virtual display made with more than
+    one `-screen`); the windows of the tests lie on the first. */
+int screens();
+
+/** Moves the pointer to a point of a screen, another one too (the other
+    moves keep it on the screen it is on). False when there is no such
+    screen. */
+bool moveToScreen (int screen, int x, int y);
+
 /** Types plain text (letters, digits, blanks) into the window under the
     pointer, which must hold the keyboard focus. */
 bool type (const std::string& text);
@@ -113,10 +134,6 @@ bool isWithin (unsigned long window, unsigned long ancestor);
 /** Gives a window the keyboard focus, as a window manager or a host does
     (should the window leave the screen, the focus goes to its parent). */
 void focus (unsigned long window);
-
-/** The innermost window at a screen point, which a click there reaches; 0
-    when none lies there. */
-unsigned long windowAt (int x, int y);
 
 /** Presses and releases a key by its X name ("space", "Return", "a")
     through the XTEST extension, as a keyboard does, with another held down

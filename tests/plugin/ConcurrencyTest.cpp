@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ProcessorHarness.h"
+#include "support/Sanitized.h"
 
 #include <atomic>
 #include <chrono>
@@ -60,11 +61,15 @@ TEST (Concurrency, OutsideCallsWhileAudioRuns)
         }
     });
 
+    // The outside calls go on until the audio has played through a few of
+    // its pauses, however the threads are scheduled (a guard far beyond that
+    // ends a stuck run).
     std::mt19937 rng (3);
     auto& root = p.getValueTreeState().state;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds (3);
+    const int leastRounds = fullOrSanitized (1000, 300), leastBlocks = 3 * 400 + 1;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes (3);
     int rounds = 0;
-    while (std::chrono::steady_clock::now() < until)
+    while ((rounds < leastRounds || blocks.load() < leastBlocks) && std::chrono::steady_clock::now() < giveUp)
     {
         switch (rng() % 7)
         {
@@ -103,8 +108,8 @@ TEST (Concurrency, OutsideCallsWhileAudioRuns)
     stop = true;
     audio.join();
 
-    EXPECT_GT (blocks.load(), 10);
-    EXPECT_GT (rounds, 10);
+    EXPECT_GE (blocks.load(), leastBlocks);
+    EXPECT_GE (rounds, leastRounds);
     EXPECT_FALSE (nonFinite.load());
 }
 

@@ -7,6 +7,8 @@
 #include "engine/OrvanaAudioProcessor.h"
 #include "engine/granular/GranularEngineTestAccess.h"
 
+#include <atomic>
+
 struct OrvanaProcessorTestAccess
 {
     using P = OrvanaAudioProcessor;
@@ -14,6 +16,16 @@ struct OrvanaProcessorTestAccess
     /** Holds the engine as an outside call does while audio stands still. */
     static void claimEngine (P& p) { p.engineOwner.store (P::EngineClaim::outsideThread); }
     static void releaseEngine (P& p) { p.engineOwner.store (0); }
+
+    /** From now on the instance tells whether audio stands still by a clock
+        that moves only when a test moves it (one for all instances that use
+        it), in place of the real one: what a call from outside does then
+        depends on where the test puts the host's time, not on how fast the
+        machine runs the test. Call it before prepareToPlay. */
+    static void useManualClock (P& p) { p.millisecondClock = [] () noexcept { return manualMilliseconds.load(); }; }
+    static juce::uint32 manualClock() { return manualMilliseconds.load(); }
+    static void setManualClock (juce::uint32 milliseconds) { manualMilliseconds.store (milliseconds); }
+    static inline std::atomic<juce::uint32> manualMilliseconds { 1000 };
 
     /** The values and settings the last block used. */
     static const orvana::ParameterValues& blockValues (const P& p) { return p.params; }

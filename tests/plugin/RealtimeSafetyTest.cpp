@@ -1,5 +1,5 @@
 // The audio callback never touches the heap: notes, every parameter moving,
-// views, MPE switching and a host's stop, at all four rates.
+// views, MPE switching, a host's stop and a render's start, at all four rates.
 
 #include <gtest/gtest.h>
 
@@ -59,6 +59,9 @@ TEST (RealtimeSafety, ProcessBlockNeverAllocatesOrFrees)
             // A host's stop while audio runs: the next block carries it out.
             if (block % 19 == 5)
                 p.reset();
+            // A render starts (the host goes over to offline processing) and ends.
+            if (block % 23 == 7)
+                p.setNonRealtime (! p.isNonRealtime());
 
             midi.clear();
             for (int e = 0; e < 6; ++e)

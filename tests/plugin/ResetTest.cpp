@@ -17,6 +17,7 @@
 #include "support/ProcessorHarness.h"
 #include "support/Sanitized.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,22 +56,31 @@ float inputSample (int channel, long long i, double rate)
     return (float) (tone + (i % 9000 == 17 ? 0.8 : 0.0));
 }
 
-// Renders `seconds` in blocks of `blockSize` with the chords (or, in the
+// The host's blocks: their sizes in turn (the last cut short where the render
+// ends), and what the host does before each, given the block's first sample.
+struct Blocks
+{
+    std::vector<int> sizes;
+    std::function<void (long long)> beforeEach {};
+};
+
+// Renders `total` samples in the host's blocks with the chords (or, in the
 // audio-input view, the input signal); returns every output channel, one
-// after the other. An odd number of samples: at the high rates the
-// alternation of computed samples stops half-way.
-std::vector<float> play (OrvanaAudioProcessor& p, double rate, int blockSize, double seconds, bool withInput)
+// after the other.
+std::vector<float> play (OrvanaAudioProcessor& p, double rate, const Blocks& blocks, int total, bool withInput)
 {
     const auto events = chords();
     const int channels = juce::jmax (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels());
     const int outs = p.getTotalNumOutputChannels();
-    const int total = (int) std::lround (rate * seconds) | 1;
     std::vector<float> out ((size_t) (total * outs));
-    juce::AudioBuffer<float> buffer (channels, blockSize);
+    juce::AudioBuffer<float> buffer (channels, *std::max_element (blocks.sizes.begin(), blocks.sizes.end()));
     juce::MidiBuffer midi;
-    for (int start = 0; start < total; start += blockSize)
+    size_t next = 0;
+    for (int start = 0; start < total;)
     {
-        const int n = juce::jmin (blockSize, total - start);
+        const int n = juce::jmin (blocks.sizes[next++ % blocks.sizes.size()], total - start);
+        if (blocks.beforeEach)
+            blocks.beforeEach (start);
         juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), channels, n);
         view.clear();
         if (withInput)
@@ -88,8 +98,16 @@ std::vector<float> play (OrvanaAudioProcessor& p, double rate, int blockSize, do
         p.processBlock (view, midi);
         for (int ch = 0; ch < outs; ++ch)
             std::copy_n (view.getReadPointer (ch), n, out.begin() + ch * total + start);
+        start += n;
     }
     return out;
+}
+
+// Renders `seconds` in blocks of `blockSize`. An odd number of samples: at
+// the high rates the alternation of computed samples stops half-way.
+std::vector<float> play (OrvanaAudioProcessor& p, double rate, int blockSize, double seconds, bool withInput)
+{
+    return play (p, rate, Blocks { { blockSize } }, (int) std::lround (rate * seconds) | 1, withInput);
 }
 
 // The first sample where two renders differ, or -1.
@@ -286,13 +304,14 @@ TEST (HostStop, ResetRendersWhatANewInstanceRenders)
         SCOPED_TRACE (c.name + " at " + std::to_string ((int) c.rate) + " Hz, blocks of " + std::to_string (c.blockSize)
                       + (afterAPause ? ", reset while audio stands still" : ", reset between blocks"));
         auto played = newInstance (c.setup);
+        Access::useManualClock (*played);
         played->prepareToPlay (c.rate, c.blockSize);
         const auto before = play (*played, c.rate, c.blockSize, firstSeconds, c.withInput);
         ASSERT_GT (peak (before), 0.01f);
         // Without a pause the reset waits for the next block, as while a
         // host's audio runs; after one the calling thread does it at once.
         if (afterAPause)
-            juce::Thread::sleep (60);
+            Access::setManualClock (Access::manualClock() + 1000);
         played->reset();
 
         auto fresh = newInstanceWithStateOf (*played);
@@ -341,6 +360,96 @@ TEST (HostStop, DeactivatingAndPreparingAgainRendersWhatANewInstanceRenders)
     }
 }
 
+//==============================================================================
+// A render (an export, a bounce): the host goes over from real-time to
+// offline processing. Some hosts stop and restart the plug-in around it; Ardour
+// 7 does so only after an export, and before one only switches to offline
+// processing (at its silent pre-roll), so the render itself is the plug-in's
+// one sign. Nothing of the playback before, its tails, the sustain pedal it
+// left down or MIDI kept from it, is heard in the render.
+namespace
+{
+// One block of this size with the messages at its start.
+void blockWithMessages (OrvanaAudioProcessor& p, int blockSize, std::initializer_list<juce::MidiMessage> messages)
+{
+    juce::AudioBuffer<float> buffer (juce::jmax (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels()), blockSize);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    for (const auto& m : messages)
+        midi.addEvent (m, 0);
+    p.processBlock (buffer, midi);
+}
+} // namespace
+
+TEST (HostRender, ARenderAfterPlaybackRendersWhatANewInstanceRenders)
+{
+    for (const auto& c : cases())
+    {
+        SCOPED_TRACE (c.name + " at " + std::to_string ((int) c.rate) + " Hz, blocks of " + std::to_string (c.blockSize));
+        auto played = newInstance (c.setup);
+        played->prepareToPlay (c.rate, c.blockSize);
+        // The playback: the sustain pedal down, chords whose last notes are
+        // held at the stop. The host lifts neither (a host lifts the notes it
+        // knows at a stop, never the pedal), and says nothing but the render.
+        blockWithMessages (*played, c.blockSize, { juce::MidiMessage::controllerEvent (1, 64, 127) });
+        const auto playback = play (*played, c.rate, c.blockSize, firstSeconds, c.withInput);
+        ASSERT_GT (peak (playback), 0.01f);
+
+        auto fresh = newInstanceWithStateOf (*played);
+        fresh->prepareToPlay (c.rate, c.blockSize);
+        carryFreeRunningSources (*played, *fresh);
+        fresh->setNonRealtime (true);
+        const auto reference = play (*fresh, c.rate, c.blockSize, secondSeconds, c.withInput);
+        ASSERT_GT (peak (reference), 0.01f);
+
+        played->setNonRealtime (true);
+        const auto rendered = play (*played, c.rate, c.blockSize, secondSeconds, c.withInput);
+        expectSameRender (rendered, reference, played->getTotalNumOutputChannels());
+    }
+}
+
+// The render's start restarts the engine once, at its first block: a new
+// instance renders offline exactly what it plays in real time.
+TEST (HostRender, ANewInstanceRendersOfflineWhatItPlaysInRealTime)
+{
+    for (const auto& c : cases())
+    {
+        SCOPED_TRACE (c.name + " at " + std::to_string ((int) c.rate) + " Hz, blocks of " + std::to_string (c.blockSize));
+        auto realTime = newInstance (c.setup);
+        realTime->prepareToPlay (c.rate, c.blockSize);
+        auto offline = newInstanceWithStateOf (*realTime);
+        offline->setNonRealtime (true);
+        offline->prepareToPlay (c.rate, c.blockSize);
+        const auto reference = play (*realTime, c.rate, c.blockSize, secondSeconds, c.withInput);
+        ASSERT_GT (peak (reference), 0.01f);
+        expectSameRender (play (*offline, c.rate, c.blockSize, secondSeconds, c.withInput), reference,
+                          realTime->getTotalNumOutputChannels());
+    }
+}
+
+// MIDI kept by blocks that found the engine claimed: what the playback kept is
+// dropped at the render's start, and when the render's first block finds the
+// engine claimed, what it keeps is the render's own and is played.
+TEST (HostRender, MidiKeptBeforeARenderIsNotPlayedInItButTheRendersOwnIs)
+{
+    OrvanaAudioProcessor p;
+    p.prepareToPlay (48000.0, 256);
+    blockWithMessages (p, 256, {});
+
+    Access::claimEngine (p);
+    blockWithMessages (p, 256, { juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100) });
+    p.setNonRealtime (true);
+    blockWithMessages (p, 256, { juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100) });
+    Access::releaseEngine (p);
+    blockWithMessages (p, 256, {});
+
+    int active = 0;
+    for (int v = 0; v < orvana::VoiceEngine::numVoices; ++v)
+        active += p.getVoiceEngine().voice (v).active ? 1 : 0;
+    EXPECT_EQ (active, 1);
+    EXPECT_EQ (p.getVoiceNotes()[0], 64);
+}
+
 TEST (HostStop, TheRandomSequencesRunOnAndNothingElseOfThePlaybackIsHeard)
 {
     // Played and stopped, an instance's jitter and sample-and-hold maps stand
@@ -370,49 +479,171 @@ TEST (HostStop, TheRandomSequencesRunOnAndNothingElseOfThePlaybackIsHeard)
 
 TEST (HostStop, AResetWhileAudioRunsActsBetweenTwoBlocks)
 {
+    // The host's time is the test's. In blocks of 256 samples at 48000 Hz
+    // (two periods are 10.7 ms) audio stands still 50 ms after a block's start.
     OrvanaAudioProcessor p;
+    Access::useManualClock (p);
     p.prepareToPlay (48000.0, 256);
     juce::AudioBuffer<float> buffer (2, 256);
     juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
-    p.processBlock (buffer, midi);
-    const auto blockEnded = juce::Time::getMillisecondCounter();
+    const auto blockAt = [&] (juce::uint32 milliseconds, int note)
+    {
+        Access::setManualClock (milliseconds);
+        midi.clear();
+        if (note > 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+        buffer.clear();
+        p.processBlock (buffer, midi);
+    };
+    const auto t = Access::manualClock() + 1000;
+    blockAt (t, 60);
     ASSERT_TRUE (p.getVoiceEngine().isAnyVoiceActive());
 
-    // A block ran just now: the engine is the audio thread's, and the reset
-    // waits for the start of the next block (unless this thread was held up
-    // for longer than audio takes to count as standing still, when it acts
-    // at once); either way the next block starts from it.
+    // 49 ms after the block's start the next is still due: the reset waits
+    // for it, and it starts from the reset.
+    Access::setManualClock (t + 49);
     p.reset();
-    if (juce::Time::getMillisecondCounter() - blockEnded < 40)
-    {
-        EXPECT_TRUE (p.getVoiceEngine().isAnyVoiceActive());
-    }
-    midi.clear();
-    buffer.clear();
-    p.processBlock (buffer, midi);
+    EXPECT_TRUE (p.getVoiceEngine().isAnyVoiceActive());
+    blockAt (t + 60, 0);
     EXPECT_FALSE (p.getVoiceEngine().isAnyVoiceActive());
     EXPECT_EQ (buffer.getMagnitude (0, 0, 256), 0.0f);
 
     // With audio standing still, the calling thread resets at once.
-    midi.addEvent (juce::MidiMessage::noteOn (1, 62, (juce::uint8) 100), 0);
-    p.processBlock (buffer, midi);
+    blockAt (t + 100, 62);
     ASSERT_TRUE (p.getVoiceEngine().isAnyVoiceActive());
-    juce::Thread::sleep (60);
+    Access::setManualClock (t + 150);
     p.reset();
     EXPECT_FALSE (p.getVoiceEngine().isAnyVoiceActive());
 
     // While an outside call holds the engine, the reset waits for the next
-    // block instead of touching it.
-    midi.clear();
-    midi.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), 0);
-    p.processBlock (buffer, midi);
-    juce::Thread::sleep (60);
+    // block instead of touching it. A block that starts meanwhile is silent,
+    // but audio runs again: a reset soon after it waits too.
+    blockAt (t + 200, 64);
+    Access::setManualClock (t + 300);
     Access::claimEngine (p);
     p.reset();
     EXPECT_TRUE (p.getVoiceEngine().isAnyVoiceActive());
+    blockAt (t + 310, 0);
+    EXPECT_EQ (buffer.getMagnitude (0, 0, 256), 0.0f);
     Access::releaseEngine (p);
-    midi.clear();
-    p.processBlock (buffer, midi);
+    Access::setManualClock (t + 340);
+    p.reset();
+    EXPECT_TRUE (p.getVoiceEngine().isAnyVoiceActive());
+    blockAt (t + 350, 0);
     EXPECT_FALSE (p.getVoiceEngine().isAnyVoiceActive());
+}
+
+// A host's stop during playback in large blocks, wherever in the period it
+// arrives. Done by the calling thread while the host's audio runs, the reset
+// would run beside the audio thread, and a block starting meanwhile would find
+// the engine claimed and stay silent: audio counts as running until no block
+// has started for two periods of the longest block since prepareToPlay (the
+// size announced or a longer one sent), and for at least 50 ms. Until then
+// the reset waits for the next block; either way what plays after it is what
+// a new instance plays. The host's clock is the test's: each block starts
+// when its first sample falls due, and the stop comes a set time after the
+// last block's start.
+TEST (HostStop, AResetDuringPlaybackWaitsForTheNextBlockWhileOneIsDue)
+{
+    struct Row
+    {
+        const char* name;
+        double rate;
+        int announced;          // prepareToPlay's block size
+        std::vector<int> sizes; // the blocks sent, in turn; the stop follows the last
+        double stopAfter;       // milliseconds after the last block's start
+        bool atOnce;            // no block is due: the calling thread resets
+    };
+    const Row rows[] {
+        { "4096 at 44100 Hz, the stop 60 ms into a period of 92.9", 44100.0, 4096, { 4096 }, 60.0, false },
+        { "4096 at 44100 Hz, the stop as the next block falls due", 44100.0, 4096, { 4096 }, 92.0, false },
+        { "4096 at 44100 Hz, the next block late", 44100.0, 4096, { 4096 }, 185.0, false },
+        { "4096 at 44100 Hz, no block for two periods", 44100.0, 4096, { 4096 }, 190.0, true },
+        { "4096 sent where 512 were announced", 44100.0, 512, { 4096 }, 150.0, false },
+        { "4096 announced, sent split in two, the stop after the short part", 44100.0, 4096, { 4000, 96 }, 80.0, false },
+        { "2400 at 48000 Hz", 48000.0, 2400, { 2400 }, 90.0, false },
+        { "8192 at 96000 Hz", 96000.0, 8192, { 8192 }, 170.0, false },
+        { "256 at 48000 Hz, 49 ms after the last block", 48000.0, 256, { 256 }, 49.0, false },
+        { "256 at 48000 Hz, no block for 50 ms", 48000.0, 256, { 256 }, 50.0, true },
+    };
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE (r.name);
+        auto played = newInstance (everyStage);
+        Access::useManualClock (*played);
+        played->prepareToPlay (r.rate, r.announced);
+
+        long long lastStart = 0;
+        std::vector<long long> starts;
+        const auto dueFrom = [&] (double originMilliseconds)
+        {
+            return [&, originMilliseconds] (long long sample)
+            {
+                lastStart = sample;
+                starts.push_back (sample);
+                Access::setManualClock ((juce::uint32) (originMilliseconds + 1000.0 * (double) sample / r.rate));
+            };
+        };
+        const auto whenSampleFallsDue = [&] (double originMilliseconds, long long sample)
+        { return originMilliseconds + 1000.0 * (double) sample / r.rate; };
+
+        // Whole rounds of the sizes, so that the last block is the last size.
+        int round = 0;
+        for (int size : r.sizes)
+            round += size;
+        const int first = round * (int) std::ceil (firstSeconds * r.rate / round);
+        const double origin = Access::manualClock() + 1000.0;
+        const auto before = play (*played, r.rate, Blocks { r.sizes, dueFrom (origin) }, first, false);
+        ASSERT_GT (peak (before), 0.01f);
+        ASSERT_EQ (lastStart, first - r.sizes.back());
+        ASSERT_TRUE (played->getVoiceEngine().isAnyVoiceActive());
+
+        const double stop = whenSampleFallsDue (origin, lastStart) + r.stopAfter;
+        Access::setManualClock ((juce::uint32) stop);
+        played->reset();
+        if (r.atOnce)
+            EXPECT_FALSE (played->getVoiceEngine().isAnyVoiceActive()) << "no block is due, yet the reset waited";
+        else
+            EXPECT_TRUE (played->getVoiceEngine().isAnyVoiceActive()) << "the calling thread reset the engine while a block was due";
+
+        auto fresh = newInstanceWithStateOf (*played);
+        fresh->prepareToPlay (r.rate, r.announced);
+        carryFreeRunningSources (*played, *fresh);
+
+        // The next block comes when due, or with the stop when that is later.
+        const int second = (int) std::lround (r.rate * secondSeconds) | 1;
+        starts.clear();
+        const double resume = std::max (whenSampleFallsDue (origin, first), stop);
+        const auto afterStop = play (*played, r.rate, Blocks { r.sizes, dueFrom (resume) }, second, false);
+        const auto reference = play (*fresh, r.rate, Blocks { r.sizes }, second, false);
+        ASSERT_GT (peak (reference), 0.01f);
+        expectSameRender (afterStop, reference, played->getTotalNumOutputChannels());
+
+        // No block after the stop is silent.
+        const int outs = played->getTotalNumOutputChannels();
+        for (size_t b = 0; b < starts.size(); ++b)
+        {
+            const auto end = b + 1 < starts.size() ? starts[b + 1] : (long long) second;
+            float loudest = 0.0f;
+            for (int ch = 0; ch < outs; ++ch)
+                for (auto i = starts[b]; i < end; ++i)
+                    loudest = juce::jmax (loudest, std::abs (afterStop[(size_t) (ch * second + i)]));
+            EXPECT_GT (loudest, 0.0f) << "block " << b << " after the stop, from sample " << starts[b];
+        }
+    }
+
+    // Just prepared, the first block is due: a call waits for it as for any
+    // other, and acts at once when none has come for two periods.
+    OrvanaAudioProcessor p;
+    Access::useManualClock (p);
+    Access::setManualClock (Access::manualClock() + 1000);
+    const auto prepared = Access::manualClock();
+    p.prepareToPlay (44100.0, 4096);
+    setParameter (p, ParameterIds::mpemode, 1.0f);
+    Access::setManualClock (prepared + 185);
+    p.setMpeMode();
+    EXPECT_FALSE (p.getVoiceEngine().isMpeMode());
+    Access::setManualClock (prepared + 190);
+    p.setMpeMode();
+    EXPECT_TRUE (p.getVoiceEngine().isMpeMode());
 }

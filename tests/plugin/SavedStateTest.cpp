@@ -6,6 +6,7 @@
 #include "parameters/StateText.h"
 #include "support/AllocationCounter.h"
 #include "support/ParameterFixture.h"
+#include "support/PooledNames.h"
 #include "support/ProcessorHarness.h"
 
 #include <random>
@@ -35,6 +36,28 @@ juce::MemoryBlock blockFromText (const juce::String& text, int lengthField)
     out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
     out.writeByte (0);
     return block;
+}
+
+// A state's text of `elements` elements (the root and its children) and
+// `attributes` attributes (two on each child while they last, the rest on the
+// root), tags and attribute names taken in turn from `names`.
+juce::String stateWithNames (const std::vector<std::string>& names, int elements, int attributes)
+{
+    std::size_t n = 0;
+    auto name = [&]() -> const std::string& { return names[n++ % names.size()]; };
+    std::string children;
+    int left = attributes;
+    for (int e = 1; e < elements; ++e)
+    {
+        children += "<" + name();
+        for (int a = 0; a < 2 && left > 0; ++a, --left)
+            children += " " + name() + "=\"1\"";
+        children += "/>";
+    }
+    std::string root = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <APVTSOrvanapluginin";
+    for (; left > 0; --left)
+        root += " " + name() + "=\"1\"";
+    return juce::String (root + ">" + children + "</APVTSOrvanapluginin>");
 }
 
 std::vector<ParameterRow> fixture()
@@ -161,7 +184,7 @@ TEST (SavedState, RefusedBlocksChangeNothing)
     juce::String manyAttributes;
     manyAttributes.preallocateBytes ((size_t) orvana::maximumStateAttributes * 12); // one copy, not one a step
     for (int i = 0; i < orvana::maximumStateAttributes; ++i)
-        manyAttributes << " a" << i << "=\"\"";
+        manyAttributes << " a" << i % 100 << "=\"\"";
     // A valid state but for one byte that is no UTF-8, and one whose text is
     // cut inside a letter's bytes where the data ends.
     std::string invalidUtf8 = validText.toStdString();
@@ -204,6 +227,13 @@ TEST (SavedState, RefusedBlocksChangeNothing)
     cases.push_back ({ "more attributes than a state has room for", whole (stateWith ("<PARAM" + manyAttributes + "/>")) });
     cases.push_back ({ "more elements than a state has room for",
                        whole (stateWith (juce::String::repeatedString ("<PARAM/>", orvana::maximumStateElements))) });
+    // A project's crafted state: every name distinct (each restore brought
+    // 24,189 names to the framework's list, and each cost more than the last).
+    cases.push_back ({ "8,190 elements and 16,000 attributes of distinct names",
+                       whole (stateWithNames (unusedNames (8189 + 16000, orvana::maximumStateNameBytes), 8190, 16000)) });
+    cases.push_back ({ "one name more than a state may bring",
+                       whole (stateWithNames (unusedNames (orvana::maximumStateNames, orvana::maximumStateNameBytes), 1,
+                                              orvana::maximumStateNames)) });
     // Markup the framework's parser decodes from overlong forms: 50,000 levels
     // in 550 KB overflowed the stack inside the parser.
     for (int bytes = 2; bytes <= 4; ++bytes)
@@ -250,6 +280,51 @@ TEST (SavedState, RefusedBlocksChangeNothing)
         EXPECT_FLOAT_EQ (getParameter (p, ParameterIds::attack), 500.0f);
         EXPECT_FALSE (p.takeStateLoadedFlag());
     }
+}
+
+// A project of instances that each restore a crafted state. The framework
+// keeps every name its parser reads in one sorted list for the whole process,
+// where each new name moves all that sort after it, and drops unused names
+// only every 30 seconds: each restore cost more than the one before. A
+// crafted state is refused before the parser reads a name of it; a state of
+// as many names as allowed is taken whole and keeps them as its settings.
+TEST (SavedState, ACraftedProjectBringsNoNameToTheFramework)
+{
+    juce::StringPool::getGlobalPool().garbageCollect(); // nothing is dropped for 30 s
+    {
+        // What the parser reads shows in the list.
+        const auto control = unusedNames (1, orvana::maximumStateNameBytes).front();
+        const auto parsed = juce::parseXML ("<r " + control + "=\"\"/>");
+        ASSERT_NE (parsed, nullptr);
+        ASSERT_TRUE (isPooled (control));
+    }
+
+    for (int instance = 0; instance < 32; ++instance)
+    {
+        SCOPED_TRACE (instance);
+        const auto names = unusedNames (8189 + 16000, orvana::maximumStateNameBytes);
+        const auto text = stateWithNames (names, 8190, 16000);
+        const auto block = blockFromText (text, (int) text.getNumBytesAsUTF8());
+        OrvanaAudioProcessor p;
+        const auto before = stateText (p);
+        p.setStateInformation (block.getData(), (int) block.getSize());
+        EXPECT_FALSE (p.takeStateLoadedFlag());
+        EXPECT_EQ (stateText (p), before);
+        for (const auto& name : { names.front(), names[names.size() / 2], names.back() })
+            EXPECT_FALSE (isPooled (name));
+    }
+
+    // The root's tag and as many settings of new names as fit beside it.
+    const auto names = unusedNames (orvana::maximumStateNames - 1, orvana::maximumStateNameBytes);
+    const auto text = stateWithNames (names, 1, orvana::maximumStateNames - 1);
+    const auto block = blockFromText (text, (int) text.getNumBytesAsUTF8());
+    OrvanaAudioProcessor p;
+    p.setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_TRUE (p.takeStateLoadedFlag());
+    EXPECT_TRUE (isPooled (names.back()));
+    const auto state = p.getValueTreeState().copyState();
+    for (const auto& name : names)
+        EXPECT_EQ (state.getProperty (juce::Identifier (name)).toString(), "1") << name;
 }
 
 // The framework's parser recurses once per level: a host that restores

@@ -11,6 +11,7 @@
 
 #include <locale.h>
 #include <random>
+#include <set>
 
 TEST (StateText, ShapeCheckLetsStatesThroughAndStopsWhatTheParserTakesBadly)
 {
@@ -29,14 +30,30 @@ TEST (StateText, ShapeCheckLetsStatesThroughAndStopsWhatTheParserTakesBadly)
         return juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth);
     };
 
-    auto attributes = [] (int count, const char* value = "")
+    // Attributes named in turn by `names` names (a0, a1, ...).
+    auto attributes = [] (int count, const char* value = "", int names = 100)
     {
         juce::String text;
         text.preallocateBytes ((size_t) count * (12 + std::strlen (value))); // one copy, not one a step
         for (int i = 0; i < count; ++i)
-            text << " a" << i << "=\"" << value << "\"";
+            text << " a" << i % names << "=\"" << value << "\"";
         return text;
     };
+    static_assert (orvana::maximumStateReferences % (4 * orvana::maximumStateAttributes) == 0);
+    const auto referencesInEachValue = juce::String::repeatedString (
+        "&#xE9;&#233;&amp;&quot;", orvana::maximumStateReferences / orvana::maximumStateAttributes / 4);
+    // The root `r`, attributes of one name of 64 bytes, and one of a name of
+    // `last` bytes: 63 make as many bytes of names as allowed.
+    auto namesOfBytes = [] (int last)
+    {
+        const auto count = (orvana::maximumStateNameBytesInAll - 1 - 63) / 64;
+        static_assert ((orvana::maximumStateNameBytesInAll - 1 - 63) % 64 == 0);
+        return "<r" + juce::String::repeatedString (" " + juce::String::repeatedString ("n", 64) + "=\"\"", count) + " "
+               + juce::String::repeatedString ("l", last) + "=\"\"";
+    };
+    // The root `r` and as many distinct attribute names as a text may hold
+    // besides it.
+    const auto allNames = "<r" + attributes (orvana::maximumStateNames - 1, "", orvana::maximumStateNames - 1);
 
     // A value of `bytes` bytes of UTF-8: `count` times the fragment at its end,
     // plain letters before (a fragment of more than one byte stands for one
@@ -47,6 +64,8 @@ TEST (StateText, ShapeCheckLetsStatesThroughAndStopsWhatTheParserTakesBadly)
         return "<r a=\"" + juce::String::repeatedString ("p", bytes - count * fragmentBytes)
                + juce::String::repeatedString (fragment, count) + "\"/>";
     };
+
+    const int costly = (int) (orvana::maximumAttributeReferenceCost / 256);
 
     struct Case { const char* what; juce::String text; orvana::XmlShape whole, startTag; };
     using S = orvana::XmlShape;
@@ -96,25 +115,42 @@ TEST (StateText, ShapeCheckLetsStatesThroughAndStopsWhatTheParserTakesBadly)
           "<r>" + juce::String::repeatedString ("&lt;", orvana::maximumStateReferences) + "</r>", S::fine, S::fine },
         { "one reference more", "<r>" + juce::String::repeatedString ("&#233;", orvana::maximumStateReferences + 1) + "</r>",
           S::refused, S::fine },
-        // Values and content draw on one count: four references in each of
-        // the attributes, then one in content.
+        // Values and content draw on one count: as many references in each
+        // of the attributes as there are, then one in content.
         { "as many references as allowed, in values",
-          "<r" + attributes (orvana::maximumStateAttributes, "&#xE9;&#233;&amp;&quot;") + "></r>",
+          "<r" + attributes (orvana::maximumStateAttributes, referencesInEachValue.toRawUTF8()) + "></r>",
           S::fine, S::fine },
         { "one more after them, in content",
-          "<r" + attributes (orvana::maximumStateAttributes, "&#xE9;&#233;&amp;&quot;") + ">&amp;</r>",
+          "<r" + attributes (orvana::maximumStateAttributes, referencesInEachValue.toRawUTF8()) + ">&amp;</r>",
           S::refused, S::fine },
         // A value costs its references times its length: 256 references
-        // after 1 MB less 256 bytes of plain text are as much as allowed.
-        { "references in a value at the cost allowed", referenceCostValue (1 << 20, 256, "&amp;"), S::fine, S::fine },
-        { "one plain byte more", referenceCostValue ((1 << 20) + 1, 256, "&amp;"), S::refused, S::refused },
+        // in a value of 64 KB are as much as allowed.
+        { "references in a value at the cost allowed", referenceCostValue (costly, 256, "&amp;"), S::fine, S::fine },
+        { "one plain byte more", referenceCostValue (costly + 1, 256, "&amp;"), S::refused, S::refused },
         // Characters the writer spells as references count as references.
-        { "markup written plainly in a value, at the cost allowed", referenceCostValue (1 << 20, 256, "<"), S::fine, S::fine },
-        { "one plain byte more beside it", referenceCostValue ((1 << 20) + 1, 256, "<"), S::refused, S::refused },
-        { "controls written plainly", referenceCostValue ((1 << 20) + 1, 256, "\t"), S::refused, S::refused },
+        { "markup written plainly in a value, at the cost allowed", referenceCostValue (costly, 256, "<"), S::fine, S::fine },
+        { "one plain byte more beside it", referenceCostValue (costly + 1, 256, "<"), S::refused, S::refused },
+        { "controls written plainly", referenceCostValue (costly + 1, 256, "\t"), S::refused, S::refused },
         { "letters beyond ASCII written plainly",
-          referenceCostValue ((1 << 20) + 1, 256, juce::String (juce::CharPointer_UTF8 ("\xc3\xa9"))), S::refused, S::refused },
-        { "plain text costs nothing", referenceCostValue ((1 << 20) + 1, 256, "x"), S::fine, S::fine },
+          referenceCostValue (costly + 1, 256, juce::String (juce::CharPointer_UTF8 ("\xc3\xa9"))), S::refused, S::refused },
+        { "plain text costs nothing", referenceCostValue (costly + 1, 256, "x"), S::fine, S::fine },
+        // Names: tags and attributes together, each distinct one once, and the
+        // names the tree conversion makes of "base64:" ones.
+        { "as many names as allowed", allNames + "/>", S::fine, S::fine },
+        { "one attribute name more", allNames + " b=\"\"/>", S::refused, S::refused },
+        { "one tag name more", allNames + "><b/></r>", S::refused, S::fine },
+        { "names used again as tags and attributes", allNames + "><a1 r=\"\" a2=\"\"><r a3=\"\"/></a1></r>",
+          S::fine, S::fine },
+        { "a base64 name whose rest is a name already", allNames.replace (" a1=", " base64:a2=") + "/>", S::fine, S::fine },
+        { "a base64 name whose rest is no name yet", allNames.replace (" a1=", " base64:a1=") + "/>",
+          S::refused, S::refused },
+        { "a base64 name of nothing after it", allNames.replace (" a1=", " base64:=") + "/>", S::fine, S::fine },
+        { "a base64 tag is only a name", allNames.replace (" a1=\"\"", "") + "><base64:a2/></r>", S::fine, S::fine },
+        // The bytes of all names, each counted where it stands: the root's
+        // one, then names of 64 bytes and one of 63.
+        { "as many bytes of names as allowed", namesOfBytes (63) + "/>", S::fine, S::fine },
+        { "one byte more", namesOfBytes (64) + "/>", S::refused, S::refused },
+        { "one byte more in the content", namesOfBytes (63) + "><b/></r>", S::refused, S::fine },
     };
     for (const auto& c : cases)
     {
@@ -244,7 +280,8 @@ namespace
 {
 struct TreeCounts
 {
-    int depth = 0, elements = 0, attributes = 0;
+    int depth = 0, elements = 0, attributes = 0, nameBytes = 0;
+    std::set<juce::String> names; // what the parser and the tree conversion pool
 };
 
 void countTree (const juce::XmlElement& e, int level, TreeCounts& counts)
@@ -254,9 +291,22 @@ void countTree (const juce::XmlElement& e, int level, TreeCounts& counts)
     counts.depth = std::max (counts.depth, level);
     ++counts.elements;
     counts.attributes += e.getNumAttributes();
+    counts.names.insert (e.getTagName());
+    counts.nameBytes += (int) e.getTagName().getNumBytesAsUTF8();
+    for (int i = 0; i < e.getNumAttributes(); ++i)
+    {
+        const auto name = e.getAttributeName (i);
+        counts.names.insert (name);
+        counts.nameBytes += (int) name.getNumBytesAsUTF8();
+        if (name.startsWith ("base64:") && name.length() > 7)
+            counts.names.insert (name.substring (7));
+    }
     for (auto* child : e.getChildIterator())
         countTree (*child, level + 1, counts);
 }
+
+// Root attributes whose values the scan's reading is compared on.
+const char* const rootAttributes[] { "typetag", "presetname", "a", "b", "base64:c" };
 
 // The check and the parser on the same bytes: as the byte check takes them,
 // and as a string made of them by other means. Where the check lets a text
@@ -277,7 +327,26 @@ bool checkAgreesWithParser (const std::string& bytes, std::string& fault)
         for (const bool startTagOnly : { false, true })
         {
             orvana::XmlShapeCounts counted;
-            if (orvana::checkXmlShape (text, startTagOnly, &counted) != orvana::XmlShape::fine)
+            const auto shape = orvana::checkXmlShape (text, startTagOnly, &counted);
+            if (startTagOnly)
+            {
+                // The scan's reading of one root attribute gives the check's
+                // verdict, and the parser's value.
+                std::unique_ptr<juce::XmlElement> parsedStartTag;
+                if (shape == orvana::XmlShape::fine)
+                    parsedStartTag = juce::XmlDocument (text).getDocumentElement (true);
+                for (const char* name : rootAttributes)
+                {
+                    juce::String value = "unread";
+                    const auto read = orvana::readRootAttribute (text, juce::Identifier (name), value);
+                    const auto expected = parsedStartTag == nullptr ? juce::String ("unread")
+                                                                    : parsedStartTag->getStringAttribute (name);
+                    if (read != shape || value != expected)
+                        fault = std::string ("root attribute ") + name + ": read \"" + value.toStdString()
+                                + "\", the parser \"" + expected.toStdString() + "\"";
+                }
+            }
+            if (shape != orvana::XmlShape::fine)
                 continue;
             accepted = true;
             juce::XmlDocument document (text);
@@ -286,15 +355,19 @@ bool checkAgreesWithParser (const std::string& bytes, std::string& fault)
             if (root != nullptr)
                 countTree (*root, 1, parsed);
             if (root == nullptr || parsed.depth != counted.depth || parsed.elements != counted.elements
-                || parsed.attributes != counted.attributes)
+                || parsed.attributes != counted.attributes || (int) parsed.names.size() != counted.names
+                || parsed.nameBytes != counted.nameBytes)
             {
                 fault = std::string (startTagOnly ? "start tag: " : "whole: ") + "checked depth "
                         + std::to_string (counted.depth) + ", elements " + std::to_string (counted.elements)
-                        + ", attributes " + std::to_string (counted.attributes) + "; parsed "
+                        + ", attributes " + std::to_string (counted.attributes) + ", names "
+                        + std::to_string (counted.names) + " of " + std::to_string (counted.nameBytes) + " bytes; parsed "
                         + (root == nullptr ? std::string ("nothing")
                                            : "depth " + std::to_string (parsed.depth) + ", elements "
                                                  + std::to_string (parsed.elements) + ", attributes "
-                                                 + std::to_string (parsed.attributes));
+                                                 + std::to_string (parsed.attributes) + ", names "
+                                                 + std::to_string (parsed.names.size()) + " of "
+                                                 + std::to_string (parsed.nameBytes) + " bytes");
             }
         }
     }
@@ -396,8 +469,8 @@ TEST (StateText, CheckAndParserAgreeOnEveryTextTheCheckTakes)
                        nullptr);
     state.setProperty (StateIds::typetag, juce::String (juce::CharPointer_UTF8 ("Pad \xf0\x9f\x8e\xb9")), nullptr);
     const auto xml = state.createXml();
-    const std::string small = "<?xml version=\"1.0\"?>\r\n<!-- c --><r a=\"1\" b='x&amp;y'><c x=\"&#233;&#x20AC;\"/>t&lt;"
-                              "<![CDATA[<z>]]><d>\xc3\xa9<e f=\"g\"/></d></r>";
+    const std::string small = "<?xml version=\"1.0\"?>\r\n<!-- c --><r a=\"1\" b='x&amp;y' base64:c=\"QUJD\" a='2'>"
+                              "<c x=\"&#233;&#x20AC;\"/>t&lt;<![CDATA[<z>]]><d>\xc3\xa9<e f=\"g\" base64:=\"\"/></d></r>";
     const std::string sources[] {
         small,
         xml->toString (juce::XmlElement::TextFormat().singleLine()).toStdString(),
@@ -488,16 +561,18 @@ TEST (StateText, TextsTakenAreTakenAgainOnceWritten)
     auto value = [] (const juce::String& v) { return "<APVTSOrvanapluginin presetname=\"" + v + "\"/>"; };
     juce::String manyValues ("<APVTSOrvanapluginin");
     for (int i = 0; i < orvana::maximumStateAttributes; ++i)
-        manyValues << " a" << i << "=\"\n\t\r<\"";
+        manyValues << " a" << i % 100 << "=\"\n\t\r<\"";
 
     // The plug-in's own longest texts: a name and a type tag of markup only.
     const auto ownLongest = "<APVTSOrvanapluginin presetname=\"" + juce::String::repeatedString ("&amp;", 246)
                             + "\" typetag=\"" + juce::String::repeatedString ("&amp;", 255) + "\"/>";
+    // Values at the reference cost allowed: 256 references in 64 KB.
+    const int costly = (int) (orvana::maximumAttributeReferenceCost / 256);
     const juce::String texts[] {
         ownLongest,
-        value (juce::String::repeatedString (juce::String (juce::CharPointer_UTF8 ("\xc3\xa9")), 10000)),
-        value (juce::String::repeatedString ("p", (1 << 20) - 256) + juce::String::repeatedString ("<", 256)),
-        value (juce::String::repeatedString ("p", (1 << 20) - 256 * 4) + juce::String::repeatedString (juce::String (juce::CharPointer_UTF8 ("\xf0\x9f\x8e\xb9")), 256)),
+        value (juce::String::repeatedString (juce::String (juce::CharPointer_UTF8 ("\xc3\xa9")), 2000)),
+        value (juce::String::repeatedString ("p", costly - 256) + juce::String::repeatedString ("<", 256)),
+        value (juce::String::repeatedString ("p", costly - 256 * 4) + juce::String::repeatedString (juce::String (juce::CharPointer_UTF8 ("\xf0\x9f\x8e\xb9")), 256)),
         manyValues + "/>",
     };
     for (const auto& text : texts)

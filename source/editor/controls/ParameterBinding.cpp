@@ -21,6 +21,15 @@ public:
             links.erase (it);
     }
 
+    void holdTicks (bool held)
+    {
+        holds += held ? 1 : -1;
+        if (holds > 0)
+            stopTimer();
+        else
+            startTimer (ParameterLink::tickIntervalMs);
+    }
+
     /** Any thread: no lock, no allocation. */
     void flag() noexcept { anyPending.store (true, std::memory_order_release); }
 
@@ -46,6 +55,7 @@ private:
 
     std::vector<ParameterLink*> links;
     std::atomic<bool> anyPending { false };
+    int holds = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PendingParameterChanges)
 };
@@ -106,6 +116,9 @@ void ParameterLink::deliverPendingChanges()
     juce::SharedResourcePointer<PendingParameterChanges> changes;
     changes->deliver();
 }
+
+ParameterLink::TicksHeld::TicksHeld() { changes->holdTicks (true); }
+ParameterLink::TicksHeld::~TicksHeld() { changes->holdTicks (false); }
 
 // Runs on whatever thread changed the parameter, the audio thread included.
 void ParameterLink::parameterValueChanged (int, float newValue)

@@ -49,6 +49,22 @@ public:
     /** The shared timer's period: changes from other threads show within it. */
     static constexpr int tickIntervalMs = 25;
 
+    /** While one lives, the shared timer does not tick: a change from another
+        thread shows only through `deliverPendingChanges` (for tests of what
+        waits for the tick, whatever the framework's timer thread does).
+        Message thread only. */
+    class TicksHeld final
+    {
+    public:
+        TicksHeld();
+        ~TicksHeld();
+
+    private:
+        juce::SharedResourcePointer<PendingParameterChanges> changes;
+
+        JUCE_DECLARE_NON_COPYABLE (TicksHeld)
+    };
+
 private:
     friend class PendingParameterChanges;
 

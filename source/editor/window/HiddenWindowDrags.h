@@ -15,22 +15,33 @@
 // ends such drags as the release would have.
 namespace orvana::editor
 {
-/** Whether a component's native window is on the screen: it and every window
-    around it mapped (the host's window too, when the window is embedded in
-    one). A window the system no longer knows counts as off the screen. */
-bool isOnScreen (const juce::Component& component);
-
 /** Ends every drag that `window` has lost, through the framework's own
     mouse-up: a drag under way on it or on any component inside it while its
-    native window is off the screen, or while the X server holds none of the
-    drag's buttons down; and a drag whose component is gone (its window was
-    closed under the button) once the server holds none of its buttons. Each
-    control's mouse-up runs (a bound slider ends its gesture, the sound stage
-    its two) and the framework forgets the held button, so that a motion with
-    no button held is a motion, not a drag, and the next press a press. It
-    asks the server nothing unless the framework believes a drag under way;
-    while events wait unread from the server (the release may be among them)
-    it leaves the drag to them. Returns how many drags ended. Message thread
-    only. */
+    native window is off the screen (it or a window around it unmapped, the
+    host's too), or while the X server holds none of the drag's buttons down;
+    and a drag whose component is gone (its window was closed under the
+    button) once the server holds none of its buttons. Each control's mouse-up
+    runs (a bound slider ends its gesture, the sound stage its two) and the
+    framework forgets the held button, so that a motion with no button held is
+    a motion, not a drag, and the next press a press.
+
+    It asks the server nothing unless the framework believes a drag under way
+    on the window. While events of the pointer wait for the framework (on the
+    connection, or already read into the client's queue), before it asks or
+    once its questions have been answered, it ends nothing: the release and
+    the drag's last motions may be among them, and the framework hears them
+    itself. Returns how many drags ended. Message thread only. */
 int endLostDrags (juce::Component& window);
+
+/** Has the framework read the events that wait in the client's queue of its
+    connection to the X server. The framework reads its connection when the
+    connection becomes readable (the host watches it for the plug-in); events
+    that a round trip took off the connection into the client's queue leave
+    it unreadable and wake nobody until another event comes. The framework's
+    own repaint takes them so, when it looks for the completion of its last
+    paint, and so do the questions of endLostDrags: a click, or a drag's
+    release, that came in then would wait for the next motion of the pointer.
+    Asks the server nothing; the framework's reader runs from the message
+    queue, after the caller. Message thread only. */
+void readEventsLeftInTheQueue();
 } // namespace orvana::editor

@@ -171,10 +171,13 @@ void Vx_EditorView::timerCallback()
 // to another window, never hears the release: the drag ends here, as the
 // release would have ended it, and the host hears the gesture end. The whole
 // window's drags, the resizer corner's too, and one left behind by a closed
-// window; only while one is under way does it ask the X server.
+// window; only while one is under way does it ask the X server. Then the
+// events that a round trip (its own, or the framework's repaint) took into
+// the client's queue are read, which nothing else would wake.
 void Vx_EditorView::endLostDrags()
 {
     orvana::editor::endLostDrags (*getTopLevelComponent());
+    orvana::editor::readEventsLeftInTheQueue();
 }
 
 void Vx_EditorView::refreshBusPhasesIfAsked()

@@ -53,21 +53,6 @@ void Preamp::prepare (double sampleRate) noexcept
     saturator.jumpToTargets();
 }
 
-void Preamp::reset (float value) noexcept
-{
-    bell.snapToTargets();
-    cutFilter.snapToTargets();
-    outputGain.jumpToTarget();
-
-    const float v = bits::isFinite (value) ? value : 0.0f;
-    inputHighPass.reset (inputHighPassState, inputScale * v);
-    shelf.reset (shelfState, 0.0f);
-    bell.reset (bellState, 0.0f);
-    saturator.reset (saturatorState, 0.0f);
-    // A constant input leaves nothing after the high-pass.
-    cutFilter.reset (cutFilterState, 0.0f);
-}
-
 bool Preamp::controlsAtRest() const noexcept
 {
     // A value at rest is one its smoothing step leaves as it is, bit for bit

@@ -47,10 +47,6 @@ struct Preamp
         and saturator settle on their settings. */
     void prepare (double sampleRate) noexcept;
 
-    /** Bell and tone snap to their targets and the states to the steady state
-        for a constant input `value`. */
-    void reset (float value = 0.0f) noexcept;
-
     /** Tone frequency 400 + 4600 x^3 Hz, x the normalised control (0..1). The
         cut filter glides there (5 ms). */
     void setCutFrequency (float x) noexcept { cutFilter.setCutoffTarget (cutFrequencyHz (x)); }

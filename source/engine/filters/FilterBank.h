@@ -54,21 +54,6 @@ struct FilterBank
         section.setResonanceTarget (qParameter * 1.2f);
     }
 
-    // Values at their targets with the coefficients computed, every bus at the
-    // steady state of a constant input `value`.
-    void reset (float value = 0.0f) noexcept
-    {
-        section.cutoff = section.cutoffTarget;
-        section.resonance = section.resonanceTarget;
-        section.tuningFrequency = section.tuningTarget();
-        section.updateCoefficients (true);
-        const float v = bits::isFinite (value) ? value : 0.0f;
-        hp.fill (0.0f);
-        bp.fill (0.0f);
-        lp.fill (v);
-        lastCutoff = section.cutoffTarget;
-    }
-
     // One sample of the four buses: one smoothing step of the coefficients,
     // then the four states in bus order. Any output set may be null.
     void processSample (const float* inputs, float* lpOut, float* bpOut, float* hpOut) noexcept

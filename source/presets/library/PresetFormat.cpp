@@ -87,14 +87,10 @@ juce::String readPresetTypeTag (const juce::File& file)
         const auto* bytes = static_cast<const char*> (data.getData());
         const auto size = whole ? data.getSize() : withoutCutSequence (bytes, data.getSize());
         const auto text = stateTextFromBytes (bytes, size);
-        const auto shape = text ? checkXmlShape (*text, true) : XmlShape::refused;
+        juce::String typeTag;
+        const auto shape = text ? readRootAttribute (*text, StateIds::typetag, typeTag) : XmlShape::refused;
         if (shape == XmlShape::fine)
-        {
-            juce::XmlDocument document (*text);
-            if (const auto root = document.getDocumentElement (true))
-                return root->getStringAttribute (StateIds::typetag.toString());
-            return {};
-        }
+            return typeTag;
         if (whole || shape == XmlShape::refused)
             return {};
 

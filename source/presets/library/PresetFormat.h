@@ -32,7 +32,8 @@ std::optional<juce::String> readPresetText (const juce::File& file, juce::int64 
 std::unique_ptr<juce::XmlElement> readPresetFile (const juce::File& file);
 
 /** The text of the root element's "typetag" attribute, read from the start of
-    the file without building the document; the empty text when the attribute
-    is missing or the root start tag cannot be read. */
+    the file without building the document and without bringing any of the
+    file's names to the framework (readRootAttribute); the empty text when the
+    attribute is missing or the root start tag cannot be read. */
 juce::String readPresetTypeTag (const juce::File& file);
 } // namespace orvana::presets

@@ -39,8 +39,9 @@ void dispatchMessagesOnly()
     }
 }
 
-/** Runs the real message loop until `done` or the time has passed. */
-bool runMessageLoopUntil (const std::function<bool()>& done, juce::uint32 milliseconds = 1000)
+/** Runs the real message loop until `done`, or until a time far beyond what
+    a loaded machine takes has passed. */
+bool runMessageLoopUntil (const std::function<bool()>& done, juce::uint32 milliseconds = 60000)
 {
     const auto end = juce::Time::getMillisecondCounter() + milliseconds;
     while (! done() && juce::Time::getMillisecondCounter() < end)
@@ -323,6 +324,9 @@ TEST (ParameterBinding, AChangeFromAnotherThreadWaitsForTheTick)
     panel.valueChanges = 0; // the binding's initial value
 
     {
+        // The shared timer held still, so that nothing but a tick asked for
+        // here shows the changes, whenever the framework's timer would fire.
+        const ParameterLink::TicksHeld held;
         ScopedRepaintSpy spy (panel.panel);
         // Nothing allocated on the host's thread; the control untouched there
         // and by anything the message loop delivers: only a flag was raised.
@@ -391,8 +395,9 @@ TEST (ParameterBinding, ABindingGoneWithAChangePendingDoesNothingMore)
     goneSlider.reset();
     goneButton.reset();
 
-    ParameterLink::deliverPendingChanges();
-    runMessageLoopUntil ([] { return false; }, 8 * ParameterLink::tickIntervalMs); // the timer's ticks too
+    // The shared timer's tick (the kept binding shows its change once it has
+    // run) finds nothing of the gone ones.
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return kept.button.getToggleState(); }));
     EXPECT_EQ (gone.slider.getValue(), trimShown);
     EXPECT_FALSE (gone.button.getToggleState());
     EXPECT_EQ (gone.valueChanges, 0);

@@ -90,6 +90,9 @@ TEST (Pictures, TheGeneratorRedrawsTheCommittedFilesByteForByte)
     juce::ChildProcess generator;
     ASSERT_TRUE (generator.start (juce::StringArray { ORVANA_IMAGE_GENERATOR, folder.getFullPathName() }));
     const auto output = generator.readAllProcessOutput();
+    // Its output ends before the process does: the exit code is there only
+    // once it has ended (asked earlier, the framework answers 0).
+    ASSERT_TRUE (generator.waitForProcessToFinish (10 * 60 * 1000)) << output;
     ASSERT_EQ (generator.getExitCode(), 0u) << output;
 
     const juce::File committed (ORVANA_IMAGE_RESOURCES);

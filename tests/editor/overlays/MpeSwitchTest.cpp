@@ -159,6 +159,7 @@ TEST (Concurrency, MpeSwitchFromEveryThreadWithTheEditorOpen)
                 std::this_thread::sleep_for (std::chrono::milliseconds (70));
         }
     });
+    std::atomic<bool> automationDone { false };
     std::thread automation ([&]
     {
         std::minstd_rand rng (17);
@@ -167,12 +168,20 @@ TEST (Concurrency, MpeSwitchFromEveryThreadWithTheEditorOpen)
             orvana::test::setParameter (p, ParameterIds::mpemode, (float) (rng() % 2));
             std::this_thread::sleep_for (std::chrono::microseconds (300 + rng() % 700));
         }
+        automationDone = true;
     });
 
+    // The message thread goes on until the automation has made all its
+    // changes and the audio has played through three of its pauses, however
+    // the threads are scheduled (a guard far beyond that ends a stuck run).
     auto& toggle = v.getModMatrixWindow().getMpeModeButton();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds (1500);
-    for (int i = 0; std::chrono::steady_clock::now() < until; ++i)
+    constexpr int leastRounds = 500, leastBlocks = 3 * 150 + 1;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes (3);
+    int i = 0;
+    for (; i < leastRounds || blocks.load() < leastBlocks || ! automationDone.load(); ++i)
     {
+        if (std::chrono::steady_clock::now() > giveUp)
+            break;
         if (i % 3 == 0)
             toggle.setToggleState (! toggle.getToggleState(), juce::sendNotificationSync);
         if (i % 40 == 0)
@@ -190,7 +199,8 @@ TEST (Concurrency, MpeSwitchFromEveryThreadWithTheEditorOpen)
     dispatchPendingMessages();
 
     EXPECT_FALSE (nonFinite.load());
-    EXPECT_GT (blocks.load(), 0);
+    EXPECT_GE (i, leastRounds);
+    EXPECT_GE (blocks.load(), leastBlocks);
     // The next block serves any request still waiting: the engine is in the
     // parameter's last state, whichever thread's request ran last.
     runBlocks (p, 1);

@@ -503,26 +503,38 @@ TEST (EditorWindow, ClosingStopsListening)
     auto* mpe = instance.state().getParameter (ParameterIds::mpemode);
     const int treeHolders = instance.root().getReferenceCount();
 
+    // What the window hands the engine acts by the start of the next block
+    // (while one is due, as right after the host prepares): each change is
+    // followed by a block.
+    juce::AudioBuffer<float> buffer (2, 256);
+    const auto mpeModeAfterABlock = [&]
+    {
+        juce::MidiBuffer midi;
+        buffer.clear();
+        p.processBlock (buffer, midi);
+        return p.getVoiceEngine().isMpeMode();
+    };
+
     // Open: the switch reaches the engine through the window's parameter
     // listener, and a new preset name applies every parameter through its
     // tree listener (here, a switch the host moved while no window listened).
     instance.open();
     mpe->setValueNotifyingHost (1.0f);
-    ASSERT_TRUE (p.getVoiceEngine().isMpeMode());
+    ASSERT_TRUE (mpeModeAfterABlock());
     instance.editor.reset();
     mpe->setValueNotifyingHost (0.0f);
     instance.open();
-    ASSERT_TRUE (p.getVoiceEngine().isMpeMode());
+    ASSERT_TRUE (mpeModeAfterABlock());
     instance.root().setProperty (StateIds::presetname, "Open", nullptr);
-    ASSERT_FALSE (p.getVoiceEngine().isMpeMode());
+    ASSERT_FALSE (mpeModeAfterABlock());
 
     instance.editor.reset();
     EXPECT_EQ (instance.root().getReferenceCount(), treeHolders);
 
     mpe->setValueNotifyingHost (1.0f);
-    EXPECT_FALSE (p.getVoiceEngine().isMpeMode());
+    EXPECT_FALSE (mpeModeAfterABlock());
     instance.root().setProperty (StateIds::presetname, "After", nullptr);
-    EXPECT_FALSE (p.getVoiceEngine().isMpeMode());
+    EXPECT_FALSE (mpeModeAfterABlock());
 
     // The phases from this thread and from another.
     for (const auto* id : { &ParameterIds::phaseoffset, &ParameterIds::amoffset[0], &ParameterIds::amoffset[2] })

@@ -28,7 +28,6 @@ struct DriveStages
             preamps[k].prepare (rate);
             preamps[k].setDrive (0.25f * static_cast<float> (k));
             preamps[k].setCutFrequency (0.2f + 0.25f * static_cast<float> (k));
-            preamps[k].reset (0.0f);
             dcBlockers[k].reset();
         }
     }
@@ -156,10 +155,17 @@ TEST (DriveLanes, EqualsTheScalarPreampAndDcBlockerBitForBit)
 // drive or tone puts the preamp in motion until its glide has arrived.
 TEST (DriveLanes, ControlsAtRestOnlyWhenAStepChangesNothing)
 {
+    // A fresh preamp, as a host's stop leaves it, computes its coefficients
+    // on its first steps and then rests.
     Preamp p;
     p.prepare (48000.0);
-    p.reset (0.0f);
-    EXPECT_TRUE (p.controlsAtRest());
+    int settling = 0;
+    while (! p.controlsAtRest() && settling < 48000)
+    {
+        p.advanceControls();
+        ++settling;
+    }
+    EXPECT_LT (settling, 48000);
 
     for (const int change : { 0, 1 })
     {

@@ -25,7 +25,6 @@ std::unique_ptr<Preamp> makePreamp (double rate, float drive = 0.0f, float cut =
     p->prepare (rate);
     p->setDrive (drive);
     p->setCutFrequency (cut);
-    p->reset (0.0f);
     return p;
 }
 

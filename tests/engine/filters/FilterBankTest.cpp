@@ -76,7 +76,6 @@ TEST (FilterBankResponse, RenderedSineGainsMatchTheDesign)
                 FilterBank bank;
                 bank.prepare (rate);
                 bank.setTargets (static_cast<float> (cutoff), q);
-                bank.reset (0.0f);
 
                 // 0.2 s to settle, then 0.1 s, which holds whole periods of all three.
                 const auto settle = static_cast<std::size_t> (rate / 5.0);
@@ -133,7 +132,6 @@ TEST (FilterBankResponse, ConstantInputSettlesOnTheLowPass)
     FilterBank bank;
     bank.prepare (48000.0);
     bank.setTargets (200.0f, 5.0f);
-    bank.reset (0.0f);
     std::array<float, 4> lp {}, bp {}, hp {};
     const float ones[4] { 1.0f, 1.0f, 1.0f, 1.0f };
     for (int n = 0; n < 48000; ++n)
@@ -153,13 +151,11 @@ TEST (FilterBankResponse, LanesMatchTheKitsSectionStepExactly)
     FilterBank bank;
     bank.prepare (44100.0);
     bank.setTargets (300.0f, 2.0f);
-    bank.reset (0.0f);
 
     orvana::SvfSection reference;
     reference.prepare (44100.0);
     reference.setCutoffTarget (300.0f);
     reference.setResonanceTarget (2.0f * 1.2f);
-    reference.snapToTargets();
     std::array<orvana::SvfState, 4> states {};
     for (auto& s : states)
         reference.reset (s, 0.0f);
@@ -212,7 +208,6 @@ TEST (FilterBankStage, DryWetZeroAndOtherTypesLeaveTheBusesBitExact)
         {
             b->prepare (48000.0);
             b->setTargets (800.0f, 8.0f);
-            b->reset (0.0f);
         }
         for (int n = 0; n < 2000; ++n)
         {
@@ -240,7 +235,6 @@ TEST (FilterBankStage, DryWetMixesResponseAndInput)
     {
         b->prepare (44100.0);
         b->setTargets (2000.0f, 3.0f);
-        b->reset (0.0f);
     }
     std::mt19937 random (11);
     std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
@@ -264,7 +258,6 @@ TEST (FilterBankStage, SwitchedOffFreezesStatesAndSmoothing)
     {
         b->prepare (48000.0);
         b->setTargets (500.0f, 4.0f);
-        b->reset (0.0f);
     }
     std::mt19937 random (5);
     std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
@@ -318,7 +311,6 @@ TEST (FilterBankStage, NonFiniteInputClearsOnlyItsOwnBus)
     {
         b->prepare (44100.0);
         b->setTargets (1000.0f, 5.0f);
-        b->reset (0.0f);
     }
     for (int n = 0; n < 300; ++n)
     {
@@ -411,7 +403,6 @@ TEST (FilterBankRun, StageEqualsTheStagePerSample)
     std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
     FilterBank reference;
     reference.prepare (48000.0);
-    reference.reset (0.0f);
     FilterBank run = reference;
     std::vector<FilterBank::Buses> x, expected;
     std::vector<float> wet;

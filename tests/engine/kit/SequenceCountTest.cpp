@@ -3,6 +3,7 @@
 #include "engine/kit/SequenceCount.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 using orvana::SequenceCount;
@@ -50,20 +51,32 @@ TEST (SequenceCount, ACopyCountsOnlyWhenNoReplacementTouchedIt)
 }
 
 // A writer replaces a pair of values that belong together; every copy the
-// reader keeps holds a matching pair.
+// reader keeps holds a matching pair. The writer goes on until the reader has
+// kept enough copies of what it wrote, however the two threads are scheduled
+// (on one core the reader may get no turn before a fixed number of writes is
+// done).
 TEST (SequenceCount, KeptCopiesAreNeverTorn)
 {
+    constexpr long leastWrites = 20000;
+    constexpr int copiesWanted = 1000;
+    // Only a broken count keeps the writer going this long.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes (2);
+
     SequenceCount count;
     std::atomic<int> a { 0 }, b { 0 };
+    std::atomic<int> keptOfWrites { 0 };
     std::atomic<bool> done { false };
     std::thread writer ([&]
     {
-        for (int i = 1; i <= 20000; ++i)
+        for (long writes = 0; writes < leastWrites || keptOfWrites.load (std::memory_order_relaxed) < copiesWanted; ++writes)
         {
+            const int value = (int) (writes % 1000000) + 1;
             count.beginWrite();
-            a.store (i, std::memory_order_relaxed);
-            b.store (-i, std::memory_order_relaxed);
+            a.store (value, std::memory_order_relaxed);
+            b.store (-value, std::memory_order_relaxed);
             count.endWrite();
+            if (writes % 4096 == 0 && std::chrono::steady_clock::now() > giveUp)
+                break;
         }
         done = true;
     });
@@ -75,9 +88,11 @@ TEST (SequenceCount, KeptCopiesAreNeverTorn)
         {
             ++kept;
             torn += x != -y ? 1 : 0;
+            if (x != 0)
+                keptOfWrites.fetch_add (1, std::memory_order_relaxed);
         }
     }
     writer.join();
     EXPECT_EQ (torn, 0);
-    EXPECT_GT (kept, 0);
+    EXPECT_GE (keptOfWrites.load(), copiesWanted) << kept << " copies kept";
 }

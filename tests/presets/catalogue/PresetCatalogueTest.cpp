@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "parameters/StateText.h"
 #include "presets/PresetTestSupport.h"
 #include "presets/catalogue/PresetCatalogue.h"
 #include "presets/library/PresetFormat.h"
 #include "presets/library/PresetTransfer.h"
+#include "support/PooledNames.h"
 #include "support/ProcessorHarness.h"
 
 using namespace orvana::test;
@@ -296,9 +298,10 @@ TEST (PresetCatalogue, ATagLongerThanATypedOneListsThePresetWithTheEmptyTag)
 
 // A downloaded pack's files in a user category: markup spelled in overlong
 // forms (the framework's parser decodes them: 50,000 levels overflowed its
-// stack when the preset was picked) and a million-reference-like name. The
-// scan lists them by their file names without reading their content, and the
-// load refuses each whole, changing nothing.
+// stack when the preset was picked) and a preset name of 150,000 character
+// references (900 KB, as many as fit into a preset file; each made the parser
+// copy the name read so far). The scan lists them by their file names, and
+// the load refuses each whole, changing nothing.
 TEST (PresetCatalogue, CraftedFilesOfAPackAreListedAndRefusedByTheLoad)
 {
     TemporaryPresetFolders temp;
@@ -365,6 +368,84 @@ TEST (PresetCatalogue, CraftedFilesOfAPackAreListedAndRefusedByTheLoad)
         EXPECT_EQ (p.getValueTreeState().copyState().toXmlString(), before) << name;
     }
     EXPECT_TRUE (presets::loadPreset (p, catalogue.presetFile (row, "Good"), "Good"));
+}
+
+// A downloaded pack's category of crafted files, each with thousands of names
+// in its root tag that no file brought before. The framework keeps every name
+// its parser reads in one sorted list for the whole process, where each new
+// name moves all that sort after it, and drops unused ones only every 30
+// seconds: the scan read every file's root tag, and 60 such files held the
+// window's opening for 94 s. The scan brings no name of a file to that list.
+// A file of more names than a state may bring is listed with no tag (its
+// start tag is refused, as the load refuses the file), one of as many as
+// allowed with its tag, and the load takes it.
+TEST (PresetCatalogue, ACraftedPackBringsNoNameToTheFramework)
+{
+    juce::StringPool::getGlobalPool().garbageCollect(); // nothing is dropped for 30 s
+    {
+        // What the parser reads shows in the list.
+        const auto control = unusedNames (1, orvana::maximumStateNameBytes).front();
+        const auto parsed = juce::parseXML ("<r " + control + "=\"\"/>");
+        ASSERT_NE (parsed, nullptr);
+        ASSERT_TRUE (isPooled (control));
+    }
+
+    // Attributes of names taken in turn, an empty value each, then the type
+    // tag.
+    auto crafted = [] (const std::vector<std::string>& names, int attributes)
+    {
+        std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<APVTSOrvanapluginin";
+        for (int i = 0; i < attributes; ++i)
+            text += " " + names[(size_t) i % names.size()] + "=\"\"";
+        return text + " typetag=\"Pack &amp; more\">\r\n</APVTSOrvanapluginin>\r\n";
+    };
+    TemporaryPresetFolders temp;
+    const auto folder = temp.folders.user.getChildFile ("Downloaded");
+    std::vector<std::pair<juce::String, std::vector<std::string>>> files;
+    auto put = [&] (const juce::String& name, std::vector<std::string> names, int attributes)
+    {
+        const auto text = crafted (names, attributes);
+        ASSERT_LT ((juce::int64) text.size(), presets::maximumPresetFileBytes);
+        writeBytes (folder.getChildFile (name + ".qmpreset"), text.data(), text.size());
+        files.push_back ({ name, std::move (names) });
+    };
+    for (int i = 0; i < 2; ++i)
+    {
+        // As found: 13,500 distinct names of 64 bytes (under 1 MB). Then
+        // 13,500 of 25 bytes, and as many names as a state may bring beside
+        // its root's tag and "typetag", of 64 bytes.
+        put ("Found " + juce::String (i), unusedNames (13500, 64), 13500);
+        put ("Distinct " + juce::String (i), unusedNames (13500, 25), 13500);
+        put ("Limit " + juce::String (i), unusedNames (orvana::maximumStateNames - 2, orvana::maximumStateNameBytes),
+             orvana::maximumStateNames - 2);
+    }
+
+    const auto catalogue = scanned (temp.folders);
+    const auto row = rowOf (catalogue, "Downloaded", CategoryKind::user);
+    ASSERT_GT (row, 0);
+    EXPECT_EQ (catalogue.presetList (row, "All"),
+               list ({ "Distinct 0", "Distinct 1", "Found 0", "Found 1", "Limit 0", "Limit 1" }));
+    EXPECT_EQ (catalogue.tagList (row), list ({ "All", "Pack & more" }));
+    for (const auto& [name, names] : files)
+    {
+        SCOPED_TRACE (name);
+        EXPECT_EQ (catalogue.findUnderAll (name)->typeTag, name.startsWith ("Limit") ? "Pack & more" : "");
+        for (const auto& n : { names.front(), names[names.size() / 2], names.back() })
+            EXPECT_FALSE (isPooled (n));
+    }
+
+    OrvanaAudioProcessor p;
+    const auto before = stateText (p);
+    for (int f = 0; f < 2; ++f)
+    {
+        EXPECT_FALSE (presets::loadPreset (p, catalogue.presetFile (row, files[(size_t) f].first), files[(size_t) f].first));
+        EXPECT_EQ (stateText (p), before);
+        EXPECT_FALSE (isPooled (files[(size_t) f].second[1]));
+    }
+    EXPECT_TRUE (presets::loadPreset (p, catalogue.presetFile (row, "Limit 0"), "Limit 0"));
+    EXPECT_EQ (p.getValueTreeState().state[StateIds::typetag].toString(), "Pack & more");
+    EXPECT_TRUE (isPooled (files[2].second[1]));
+    EXPECT_TRUE (p.getValueTreeState().state.hasProperty (juce::Identifier (files[2].second.front())));
 }
 
 // A pack may hold names of any bytes. The framework's folder listing sized a

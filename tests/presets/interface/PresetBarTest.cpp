@@ -9,6 +9,7 @@
 #include "support/Pixels.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 using namespace orvana::test;
@@ -473,11 +474,13 @@ TEST (PresetBar, LoadsAndSavesWhileAudioRuns)
             blocks.fetch_add (1);
         }
     });
-    // Lets a few blocks run between two steps (bounded by a count, not a time).
+    // Lets a few blocks run between two steps, however the threads are
+    // scheduled (a guard far beyond that ends a stuck run).
     auto letAudioRun = [&blocks]
     {
         const int target = blocks.load() + 3;
-        for (int spins = 0; blocks.load() < target && spins < 1000000; ++spins)
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes (1);
+        while (blocks.load() < target && std::chrono::steady_clock::now() < giveUp)
             std::this_thread::yield();
     };
 

@@ -171,11 +171,12 @@ TEST (PresetFormat, ReadRefusesWhatIsNotAPresetOfThisInstrument)
 TEST (PresetFormat, TypeTagIsFoundPastTheFirstBytesOfTheFile)
 {
     TemporaryFolder folder;
-    // A root start tag of about 20 KB, with a multi-byte letter across the
-    // point where the first read stops.
-    const auto filler = juce::String::repeatedString (juce::String (juce::CharPointer_UTF8 ("\xc3\xa9")), 10000);
-    const auto text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<APVTSOrvanapluginin presetname=\"x" + filler
-                      + "\" typetag=\"Far\"></APVTSOrvanapluginin>\r\n";
+    // A root start tag of about 20 KB, with a two-byte letter across the
+    // point where the first read (2 KB) stops.
+    const juce::String start = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<APVTSOrvanapluginin presetname=\"x";
+    const auto filler = juce::String::repeatedString ("a", 2047 - start.getNumBytesAsUTF8())
+                        + juce::String (juce::CharPointer_UTF8 ("\xc3\xa9")) + juce::String::repeatedString ("a", 18000);
+    const auto text = start + filler + "\" typetag=\"Far\"></APVTSOrvanapluginin>\r\n";
     const auto file = folder.get().getChildFile ("long.qmpreset");
     writeFile (file, text);
     EXPECT_EQ (presets::readPresetTypeTag (file), "Far");
