@@ -69,8 +69,70 @@ std::uintptr_t hostFocus (const juce::Component& editor)
     return focus == ours || focus == None ? 0 : (std::uintptr_t) focus;
 }
 
+/** The windows from the screen's root down to the plug-in's, the root's child
+    first and the plug-in's last; empty when the window is not known. */
+std::vector<std::uintptr_t> pathTo (const juce::Component& editor)
+{
+    auto* display = frameworkDisplay();
+    const auto ours = windowOf (editor);
+    if (display == nullptr || ours == 0)
+        return {};
+    auto* x = juce::X11Symbols::getInstance();
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    std::vector<std::uintptr_t> path;
+    for (auto w = ours;;)
+    {
+        path.insert (path.begin(), (std::uintptr_t) w);
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (x->xQueryTree (display, w, &root, &parent, &children, &count) == 0)
+            return {};
+        if (children != nullptr)
+            x->xFree (children);
+        if (parent == 0 || parent == root)
+            return path;
+        w = parent;
+    }
+}
+
+/** Whether the windows of a path are all still there, each inside the one
+    before it. Asked from the root down, each question about a window the
+    answer before has just shown: none is about a window that is gone (the
+    server would answer it with an error, which a host may take for a fault
+    of its own). */
+bool isStillThere (::Display* display, const std::vector<std::uintptr_t>& path)
+{
+    auto* x = juce::X11Symbols::getInstance();
+    auto parent = x->xDefaultRootWindow (display);
+    for (const auto w : path)
+    {
+        ::Window root = 0, up = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (x->xQueryTree (display, parent, &root, &up, &children, &count) == 0)
+            return false;
+        const bool found = children != nullptr && std::find (children, children + count, (::Window) w) != children + count;
+        if (children != nullptr)
+            x->xFree (children);
+        if (! found)
+            return false;
+        parent = (::Window) w;
+    }
+    return ! path.empty();
+}
+
+/** Whether the plug-in's window is still at the end of a path found before. */
+bool isStillThere (const juce::Component& editor, const std::vector<std::uintptr_t>& path)
+{
+    auto* display = frameworkDisplay();
+    const auto ours = windowOf (editor);
+    if (display == nullptr || ours == 0 || path.empty() || path.back() != (std::uintptr_t) ours)
+        return false;
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    return isStillThere (display, path);
+}
+
 /** The X input focus, while `window` (the plug-in's, or a pop-up menu of it)
-    holds it (or, `orFromNowhere`, none or the screen's root does, to which a
+    holds it (or, for a menu, none or the screen's root does, to which a
     window gone hands it), back to the window that held it before, `before`,
     when that is one the focus may still go to: a window around the plug-in's
     (the host's, up to its top-level window and the window manager's frame),
@@ -78,11 +140,16 @@ std::uintptr_t hostFocus (const juce::Component& editor)
     its top-level window's own, and a window manager keeps to it), the
     screen's root, or the pointer's root. Any other, or none known, gives it
     to the host's top-level window around the plug-in's (the one its window
-    manager manages), as the host or its window manager does. A window gone or not on the screen is never given the focus: the
+    manager manages), as the host or its window manager does. For a menu,
+    only while the `path` to the plug-in's window found while it was open is
+    still there: a host may have destroyed its window, and the plug-in's
+    inside it, before the menu goes. A window gone or not on the screen is
+    never given the focus, nor asked about: the
     server would answer with an error, which a host may take for a fault of
     its own. A window of the plug-in's own on the screen has nobody to give
     it to. */
-void giveTheFocusBack (const juce::Component& editor, ::Window window, std::uintptr_t before, bool orFromNowhere = false)
+void giveTheFocusBack (const juce::Component& editor, ::Window window, std::uintptr_t before,
+                       const std::vector<std::uintptr_t>* path = nullptr)
 {
     auto* display = frameworkDisplay();
     const auto ours = windowOf (editor);
@@ -92,7 +159,10 @@ void giveTheFocusBack (const juce::Component& editor, ::Window window, std::uint
     juce::XWindowSystemUtilities::ScopedXLock lock;
     const auto focus = focusedWindow (display);
     if (focus != window
-        && ! (orFromNowhere && (focus == None || focus == PointerRoot || focus == x->xDefaultRootWindow (display))))
+        && ! (path != nullptr && (focus == None || focus == PointerRoot || focus == x->xDefaultRootWindow (display))))
+        return;
+    // A menu may go after the host's window, and the plug-in's inside it.
+    if (path != nullptr && (path->empty() || path->back() != (std::uintptr_t) ours || ! isStillThere (display, *path)))
         return;
 
     // Up from the plug-in's window, which lies inside every window found on
@@ -158,7 +228,9 @@ Window windowOf (const juce::Component& c)
 }
 void listenForKeys (const juce::Component&, bool) {}
 std::uintptr_t hostFocus (const juce::Component&) { return 0; }
-void giveTheFocusBack (const juce::Component&, Window, std::uintptr_t, bool = false) {}
+std::vector<std::uintptr_t> pathTo (const juce::Component&) { return {}; }
+bool isStillThere (const juce::Component&, const std::vector<std::uintptr_t>&) { return true; }
+void giveTheFocusBack (const juce::Component&, Window, std::uintptr_t, const std::vector<std::uintptr_t>* = nullptr) {}
 #endif
 } // namespace
 
@@ -219,7 +291,12 @@ void HostKeys::focusChanged()
     if (typing != listening)
     {
         listening = typing;
-        listenForKeys (editor, listening);
+        // As the typing ends, the host may have destroyed its window, and
+        // ours inside it, already (the focus leaves the field as it goes).
+        if (typing)
+            path = pathTo (editor);
+        if (typing || isStillThere (editor, path))
+            listenForKeys (editor, listening);
         // While no field is typed into, the editor takes the focus its
         // window gets, so that it hears of it and gives it back; not while
         // one is, when the framework would hand it the focus again (the
@@ -299,6 +376,8 @@ void HostKeys::watchMenus()
         if ((peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) == 0 || ! menu.isVisible()
             || std::any_of (menus.begin(), menus.end(), [&] (const auto& m) { return m == &menu; }))
             continue;
+        if (menus.empty())
+            path = pathTo (editor);
         menus.emplace_back (&menu);
         menu.addComponentListener (this);
         menu.addMouseListener (this, true);
@@ -312,6 +391,6 @@ void HostKeys::componentBeingDeleted (juce::Component& menu)
     menus.erase (std::remove_if (menus.begin(), menus.end(), [&] (const auto& m) { return m == &menu || m == nullptr; }),
                  menus.end());
     if (! isTypingInto (editor))
-        giveTheFocusBack (editor, windowOf (menu), focusBefore, true);
+        giveTheFocusBack (editor, windowOf (menu), focusBefore, &path);
 }
 } // namespace orvana::editor

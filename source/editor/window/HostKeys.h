@@ -87,6 +87,11 @@ private:
     // The pop-up menus (and their sub-menus) opened by a press on the window,
     // until they go.
     std::vector<juce::Component::SafePointer<juce::Component>> menus;
+    // The native windows from the screen's root down to the plug-in's, found
+    // as a field took the keys or the first of these menus opened: as the
+    // typing ends or a menu goes, the window is asked about only while they
+    // are all still there.
+    std::vector<std::uintptr_t> path;
     bool listening = true; // a new window of the framework listens for keys
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (HostKeys)
