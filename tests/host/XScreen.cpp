@@ -62,6 +62,9 @@ struct Xlib
     ORVANA_X_FUNCTION (XRootWindow);
     ORVANA_X_FUNCTION (XWarpPointer);
     ORVANA_X_FUNCTION (XCheckIfEvent);
+    ORVANA_X_FUNCTION (XSetInputFocus);
+    ORVANA_X_FUNCTION (XQueryTree);
+    ORVANA_X_FUNCTION (XFree);
 #undef ORVANA_X_FUNCTION
 
     bool complete() const
@@ -69,7 +72,7 @@ struct Xlib
         return library != nullptr && XOpenDisplay && XDefaultRootWindow && XTranslateCoordinates && XSendEvent && XSync && XGetImage && XKeysymToKeycode && XStringToKeysym && XCreateSimpleWindow
                && XSelectInput && XChangeProperty && XWindowEvent && XInternAtom && XGetInputFocus && XSetErrorHandler
                && XRaiseWindow && XUnmapWindow && XMapWindow && XQueryPointer && XDestroyWindow && XCheckWindowEvent && XGrabPointer && XUngrabPointer
-               && XReparentWindow && XScreenCount && XRootWindow && XWarpPointer && XCheckIfEvent;
+               && XReparentWindow && XScreenCount && XRootWindow && XWarpPointer && XCheckIfEvent && XSetInputFocus && XQueryTree && XFree;
     }
 };
 
@@ -88,9 +91,13 @@ struct Xtst
     ORVANA_X_FUNCTION (XTestQueryExtension);
     ORVANA_X_FUNCTION (XTestFakeMotionEvent);
     ORVANA_X_FUNCTION (XTestFakeButtonEvent);
+    ORVANA_X_FUNCTION (XTestFakeKeyEvent);
 #undef ORVANA_X_FUNCTION
 
-    bool complete() const { return library != nullptr && XTestQueryExtension && XTestFakeMotionEvent && XTestFakeButtonEvent; }
+    bool complete() const
+    {
+        return library != nullptr && XTestQueryExtension && XTestFakeMotionEvent && XTestFakeButtonEvent && XTestFakeKeyEvent;
+    }
 };
 
 const Xtst& xtst()
@@ -255,6 +262,50 @@ bool sendKey (KeySym sym, unsigned int state)
         lib.XSync (c.display, False);
         settle();
     }
+    return true;
+}
+
+// The key of a plain character (letters, digits, blanks) and whether it
+// takes the shift key.
+bool keysymOf (char ch, KeySym& sym, bool& shift)
+{
+    shift = false;
+    if (ch == ' ')
+        sym = XK_space;
+    else if (ch >= 'A' && ch <= 'Z')
+    {
+        sym = (KeySym) (XK_a + (ch - 'A'));
+        shift = true;
+    }
+    else if ((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9'))
+        sym = (KeySym) ch; // their keysyms are their ASCII codes
+    else
+        return false;
+    return true;
+}
+
+// A key pressed and released on the server's keyboard (XTEST), with another
+// held down around it when one is given (a shift or control key): the server
+// decides which window hears it, as it does for a user's keyboard.
+bool strike (KeySym sym, KeySym held)
+{
+    const auto& c = connection();
+    const auto code = xlib().XKeysymToKeycode (c.display, sym);
+    const auto heldCode = held != NoSymbol ? xlib().XKeysymToKeycode (c.display, held) : 0;
+    if (code == 0 || (held != NoSymbol && heldCode == 0))
+        return false;
+    auto key = [&] (unsigned int keycode, bool down)
+    {
+        xtst().XTestFakeKeyEvent (c.display, keycode, down ? True : False, CurrentTime);
+        xlib().XSync (c.display, False);
+        settle();
+    };
+    if (heldCode != 0)
+        key (heldCode, true);
+    key (code, true);
+    key (code, false);
+    if (heldCode != 0)
+        key (heldCode, false);
     return true;
 }
 } // namespace
@@ -434,19 +485,70 @@ bool type (const std::string& text)
     for (const char ch : text)
     {
         KeySym sym = 0;
-        unsigned int state = 0;
-        if (ch == ' ')
-            sym = XK_space;
-        else if (ch >= 'A' && ch <= 'Z')
-        {
-            sym = (KeySym) (XK_a + (ch - 'A'));
-            state = ShiftMask;
-        }
-        else if ((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9'))
-            sym = (KeySym) ch; // their keysyms are their ASCII codes
-        else
+        bool shift = false;
+        if (! keysymOf (ch, sym, shift) || ! sendKey (sym, shift ? ShiftMask : 0))
             return false;
-        if (! sendKey (sym, state))
+    }
+    return true;
+}
+
+unsigned long focusedWindow()
+{
+    if (! available())
+        return 0;
+    Window focus = 0;
+    int revert = 0;
+    xlib().XGetInputFocus (connection().display, &focus, &revert);
+    return (unsigned long) focus;
+}
+
+bool isWithin (unsigned long window, unsigned long ancestor)
+{
+    if (! available() || window == 0 || window == (unsigned long) PointerRoot || ancestor == 0)
+        return false;
+    const auto& c = connection();
+    for (auto w = (Window) window; w != 0 && w != c.root;)
+    {
+        if (w == (Window) ancestor)
+            return true;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (! xlib().XQueryTree (c.display, w, &root, &parent, &children, &count))
+            return false;
+        if (children != nullptr)
+            xlib().XFree (children);
+        w = parent;
+    }
+    return false;
+}
+
+void focus (unsigned long window)
+{
+    if (! available() || window == 0)
+        return;
+    const auto& c = connection();
+    xlib().XSetInputFocus (c.display, (Window) window, RevertToParent, c.now());
+    xlib().XSync (c.display, False);
+}
+
+bool strikeKey (const std::string& keyName, const std::string& heldKeyName)
+{
+    if (! available())
+        return false;
+    const auto sym = xlib().XStringToKeysym (keyName.c_str());
+    const auto held = heldKeyName.empty() ? NoSymbol : xlib().XStringToKeysym (heldKeyName.c_str());
+    return sym != NoSymbol && (heldKeyName.empty() || held != NoSymbol) && strike (sym, held);
+}
+
+bool typeOnKeyboard (const std::string& text)
+{
+    if (! available())
+        return false;
+    for (const char ch : text)
+    {
+        KeySym sym = 0;
+        bool shift = false;
+        if (! keysymOf (ch, sym, shift) || ! strike (sym, shift ? XK_Shift_L : NoSymbol))
             return false;
     }
     return true;

@@ -124,6 +124,29 @@ bool type (const std::string& text);
 /** Presses and releases a key by its X name ("Return", "BackSpace", "a"). */
 bool pressKey (const std::string& keyName);
 
+/** The window that holds the keyboard focus: 0 when none does, 1 (the
+    protocol's PointerRoot) when keys go to the window under the pointer. */
+unsigned long focusedWindow();
+
+/** Whether a window is another one or lies inside it. */
+bool isWithin (unsigned long window, unsigned long ancestor);
+
+/** Gives a window the keyboard focus, as a window manager or a host does
+    (should the window leave the screen, the focus goes to its parent). */
+void focus (unsigned long window);
+
+/** Presses and releases a key by its X name ("space", "Return", "a")
+    through the XTEST extension, as a keyboard does, with another held down
+    around it when named ("Control_L"): the server sends it to the focused
+    window, or to the window under the pointer when that lies inside the
+    focused one, and from there up to the first window that listens for
+    keys, no further than the focused one. */
+bool strikeKey (const std::string& keyName, const std::string& heldKeyName = {});
+
+/** Types plain text (letters, digits, blanks) on the server's keyboard, as
+    `strikeKey` does (shift held for capitals). */
+bool typeOnKeyboard (const std::string& text);
+
 /** The screen's pixels in a rectangle, row by row, as opaque 0xAARRGGBB. */
 std::vector<std::uint32_t> grab (int x, int y, int width, int height);
 } // namespace orvana::test::xscreen

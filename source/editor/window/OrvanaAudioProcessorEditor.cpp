@@ -25,6 +25,9 @@ OrvanaAudioProcessorEditor::OrvanaAudioProcessorEditor (OrvanaAudioProcessor& p,
     addAndMakeVisible (view);
     view.setOpaque (true);
     view.setupComponents();
+    // None of the window's controls takes keys: a click on one leaves the
+    // keyboard where it is (the host's). The text fields take it.
+    orvana::editor::leaveKeysToTheHost (view);
 
     setResizable (true, true);
 
@@ -71,6 +74,14 @@ void OrvanaAudioProcessorEditor::resized()
     // Reaches the engine only through the processor's mirror of the root settings.
     valueTreeState.state.setProperty (StateIds::editorscale, (double) scale, nullptr);
 }
+
+void OrvanaAudioProcessorEditor::parentHierarchyChanged() { hostKeys.placeChanged(); }
+
+void OrvanaAudioProcessorEditor::focusGained (FocusChangeType) { hostKeys.focusArrived(); }
+
+void OrvanaAudioProcessorEditor::focusLost (FocusChangeType) { hostKeys.focusChanged(); }
+
+void OrvanaAudioProcessorEditor::focusOfChildComponentChanged (FocusChangeType) { hostKeys.focusChanged(); }
 
 void OrvanaAudioProcessorEditor::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property)
 {

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "editor/window/EditorLook.h"
+#include "editor/window/HostKeys.h"
 #include "editor/window/Vx_EditorView.h"
 
 class OrvanaAudioProcessor;
@@ -21,6 +22,10 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void parentHierarchyChanged() override;
+    void focusGained (FocusChangeType cause) override;
+    void focusLost (FocusChangeType cause) override;
+    void focusOfChildComponentChanged (FocusChangeType cause) override;
 
     Vx_EditorView& getView() noexcept { return view; }
 
@@ -36,6 +41,9 @@ private:
     // framework draws for it find their typeface and greys. Declared before
     // the view, so that it outlives every component using it.
     orvana::editor::DefaultLookLease defaultLook;
+    // The keyboard stays the host's but while a field of the view is typed
+    // into. Declared before the view, which may move the focus as it goes.
+    orvana::editor::HostKeys hostKeys { *this };
     Vx_EditorView view;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvanaAudioProcessorEditor)
