@@ -12,6 +12,8 @@
 #include "HeldControls.h"
 
 #include <atomic>
+#include <sstream>
+#include <string>
 
 using namespace orvana::test;
 namespace layout = orvana::editor::layout;
@@ -125,6 +127,51 @@ bool overlayShown (const Window& w)
 {
     const Rect panelProbe { 310, 110, 100, 20 };
     return w.shot().share (panelProbe, [] (juce::Colour c) { return isNear (c, 0xff1a1a1a, 6); }) > 0.8f;
+}
+
+/** What the screen shows where the save overlay should have gone, for the
+    failure's message. The overlay's components live in the bundle's own copy
+    of the framework, out of the host's reach: the screen tells instead. The
+    screenshot is kept as an artefact under the name, and the message says
+    which window lies at the overlay's panel and whether ours is on the
+    screen (a window gone off it leaves its last pixels in the host's window,
+    which nobody paints then). Whether the window still
+    paints: the host moves "Pan1" and the sound stage's handle moves on the
+    screen (under the overlay's shade too, beside its panel). Then the server
+    has the window draw all of itself again (an exposure, which changes no
+    pixel itself): a window that paints shows what its components are now, so
+    an overlay gone then was closed but its area never painted again, and one
+    still there is still open. */
+std::string whatShowsOfTheOverlay (Keyboard& k, const juce::String& name)
+{
+    auto& w = *k.window;
+    std::ostringstream out;
+    out << "the screen kept as " << saveArtefact (w.shot().image, name).getFullPathName() << "; X focus 0x" << std::hex
+        << xscreen::focusedWindow() << " (ours, 0x" << k.ours << ", only while a field is typed into)";
+    const auto probe = w.onScreen (360.0f, 120.0f);
+    out << "; at the overlay's panel the window 0x" << xscreen::windowAt (probe.x, probe.y) << std::dec << "; ours "
+        << (xscreen::isViewable (k.ours) ? "on the screen" : "off the screen") << "; ";
+
+    bool paints = false;
+    if (auto* pan = parameterNamed (*k.hosted.plugin, "Pan1"))
+    {
+        const auto rest = pan->getValue();
+        const auto before = stageOnScreen (w);
+        pan->setValue (stageMiddle);
+        paints = pumpUntil ([&] { return differingPixels (stageOnScreen (w), before, 8) > handleMoved; });
+        pan->setValue (rest);
+    }
+    out << (paints ? "the window still paints (the sound stage follows the host's pan)"
+                   : "the window paints nothing of its timer's (the sound stage never followed the host's pan)");
+
+    xscreen::askToRepaint (k.ours);
+    const bool goneOnceExposed = pumpUntil ([&] { return ! overlayShown (w); });
+    saveArtefact (w.shot().image, name + "-exposed");
+    out << "; once the window was to draw all of itself again, "
+        << (goneOnceExposed ? "the overlay went: it was closed, but its area was never painted again"
+                            : paints ? "the overlay still showed: it is still open"
+                                     : "the overlay still showed: the window paints nothing");
+    return out.str();
 }
 
 /** A point on the menu of a combo, a few items down from the combo (the menu
@@ -255,7 +302,8 @@ TEST (HostKeys, TheNameFieldTakesTheKeysWhileTypedIntoAndGivesThemBack)
     ASSERT_TRUE (xscreen::strikeKey ("Return"));
     const auto saved = home.userPresets().getChildFile ("Keys/Typed Name.qmpreset");
     EXPECT_TRUE (pumpUntil ([&] { return saved.existsAsFile(); })) << saved.getFullPathName();
-    EXPECT_TRUE (pumpUntil ([&] { return ! overlayShown (w); }));
+    if (! pumpUntil ([&] { return ! overlayShown (w); }))
+        ADD_FAILURE() << "the overlay still shows after Return: " << whatShowsOfTheOverlay (k, "host-keys-overlay-after-return");
     EXPECT_EQ (k.watch.keys.load(), hostKeys) << "keys typed into the fields reached the host";
     k.expectTheHostsFocus ("the overlay closed by Return");
     k.expectSpaceReachesTheHost ("the overlay closed by Return");
@@ -265,7 +313,8 @@ TEST (HostKeys, TheNameFieldTakesTheKeysWhileTypedIntoAndGivesThemBack)
     ASSERT_TRUE (pumpUntil ([&] { return overlayShown (w) && k.focusIsOurs(); }));
     typeInto (dialog::nameField, "Not Saved");
     ASSERT_TRUE (w.click (dialogPart (dialog::cancelButton), 0));
-    EXPECT_TRUE (pumpUntil ([&] { return ! overlayShown (w); }));
+    if (! pumpUntil ([&] { return ! overlayShown (w); }))
+        ADD_FAILURE() << "the overlay still shows after Cancel: " << whatShowsOfTheOverlay (k, "host-keys-overlay-after-cancel");
     k.expectTheHostsFocus ("the overlay cancelled");
     k.expectSpaceReachesTheHost ("the overlay cancelled");
     EXPECT_FALSE (home.userPresets().getChildFile ("Keys/Not Saved.qmpreset").existsAsFile());

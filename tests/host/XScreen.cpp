@@ -65,6 +65,8 @@ struct Xlib
     ORVANA_X_FUNCTION (XSetInputFocus);
     ORVANA_X_FUNCTION (XQueryTree);
     ORVANA_X_FUNCTION (XFree);
+    ORVANA_X_FUNCTION (XClearArea);
+    ORVANA_X_FUNCTION (XGetWindowAttributes);
 #undef ORVANA_X_FUNCTION
 
     bool complete() const
@@ -72,7 +74,7 @@ struct Xlib
         return library != nullptr && XOpenDisplay && XDefaultRootWindow && XTranslateCoordinates && XSendEvent && XSync && XGetImage && XKeysymToKeycode && XStringToKeysym && XCreateSimpleWindow
                && XSelectInput && XChangeProperty && XWindowEvent && XInternAtom && XGetInputFocus && XSetErrorHandler
                && XRaiseWindow && XUnmapWindow && XMapWindow && XQueryPointer && XDestroyWindow && XCheckWindowEvent && XGrabPointer && XUngrabPointer
-               && XReparentWindow && XScreenCount && XRootWindow && XWarpPointer && XCheckIfEvent && XSetInputFocus && XQueryTree && XFree;
+               && XReparentWindow && XScreenCount && XRootWindow && XWarpPointer && XCheckIfEvent && XSetInputFocus && XQueryTree && XFree && XClearArea && XGetWindowAttributes;
     }
 };
 
@@ -333,6 +335,25 @@ void hide (unsigned long window)
         return;
     xlib().XUnmapWindow (connection().display, (Window) window);
     xlib().XSync (connection().display, False);
+}
+
+void askToRepaint (unsigned long window)
+{
+    if (! available() || window == 0)
+        return;
+    // A window whose background is None keeps its pixels; the server only
+    // sends it the exposure of its whole area.
+    xlib().XClearArea (connection().display, (Window) window, 0, 0, 0, 0, True);
+    xlib().XSync (connection().display, False);
+}
+
+bool isViewable (unsigned long window)
+{
+    if (! available() || window == 0)
+        return false;
+    XWindowAttributes attributes {};
+    return xlib().XGetWindowAttributes (connection().display, (Window) window, &attributes) != 0
+           && attributes.map_state == IsViewable;
 }
 
 void show (unsigned long window)

@@ -32,6 +32,16 @@ void raise (unsigned long window);
 void hide (unsigned long window);
 void show (unsigned long window);
 
+/** Has the server tell a window that all of it must be drawn again (an
+    exposure of its whole area, as when a window over it goes), without
+    changing a pixel of it: a window that paints then shows what its
+    components are now. */
+void askToRepaint (unsigned long window);
+
+/** Whether a window is on the screen: it and every window around it
+    mapped. */
+bool isViewable (unsigned long window);
+
 struct ScreenPoint
 {
     int x = 0, y = 0;
