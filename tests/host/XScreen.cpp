@@ -499,7 +499,12 @@ int activationRequestsFrom (unsigned long window)
     return it != c.activationRequests.end() ? it->second : 0;
 }
 
-bool type (const std::string& text)
+namespace
+{
+// Each letter of a text as its key, with Shift where the letter needs it,
+// handed to `send` until one is refused.
+template <typename Send>
+bool eachKeyOf (const std::string& text, Send&& send)
 {
     if (! available())
         return false;
@@ -507,10 +512,16 @@ bool type (const std::string& text)
     {
         KeySym sym = 0;
         bool shift = false;
-        if (! keysymOf (ch, sym, shift) || ! sendKey (sym, shift ? ShiftMask : 0))
+        if (! keysymOf (ch, sym, shift) || ! send (sym, shift))
             return false;
     }
     return true;
+}
+} // namespace
+
+bool type (const std::string& text)
+{
+    return eachKeyOf (text, [] (KeySym sym, bool shift) { return sendKey (sym, shift ? ShiftMask : 0); });
 }
 
 unsigned long focusedWindow()
@@ -563,16 +574,7 @@ bool strikeKey (const std::string& keyName, const std::string& heldKeyName)
 
 bool typeOnKeyboard (const std::string& text)
 {
-    if (! available())
-        return false;
-    for (const char ch : text)
-    {
-        KeySym sym = 0;
-        bool shift = false;
-        if (! keysymOf (ch, sym, shift) || ! strike (sym, shift ? XK_Shift_L : NoSymbol))
-            return false;
-    }
-    return true;
+    return eachKeyOf (text, [] (KeySym sym, bool shift) { return strike (sym, shift ? XK_Shift_L : NoSymbol); });
 }
 
 bool pressKey (const std::string& keyName)
