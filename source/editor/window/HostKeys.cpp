@@ -69,6 +69,28 @@ std::uintptr_t hostFocus (const juce::Component& editor)
     return focus == ours || focus == None ? 0 : (std::uintptr_t) focus;
 }
 
+/** The windows around a window, from its parent up to the root's child, and
+    the root of its screen; false when the server could not answer. The
+    caller holds the framework's X lock. */
+bool windowsAround (::Display* display, ::Window window, ::Window& root, std::vector<::Window>& around)
+{
+    auto* x = juce::X11Symbols::getInstance();
+    around.clear();
+    for (auto w = window;;)
+    {
+        ::Window parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (x->xQueryTree (display, w, &root, &parent, &children, &count) == 0)
+            return false;
+        if (children != nullptr)
+            x->xFree (children);
+        if (parent == 0 || parent == root)
+            return true;
+        around.push_back (parent);
+        w = parent;
+    }
+}
+
 /** The windows from the screen's root down to the plug-in's, the root's child
     first and the plug-in's last; empty when the window is not known. */
 std::vector<std::uintptr_t> pathTo (const juce::Component& editor)
@@ -77,22 +99,14 @@ std::vector<std::uintptr_t> pathTo (const juce::Component& editor)
     const auto ours = windowOf (editor);
     if (display == nullptr || ours == 0)
         return {};
-    auto* x = juce::X11Symbols::getInstance();
     juce::XWindowSystemUtilities::ScopedXLock lock;
-    std::vector<std::uintptr_t> path;
-    for (auto w = ours;;)
-    {
-        path.insert (path.begin(), (std::uintptr_t) w);
-        ::Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (x->xQueryTree (display, w, &root, &parent, &children, &count) == 0)
-            return {};
-        if (children != nullptr)
-            x->xFree (children);
-        if (parent == 0 || parent == root)
-            return path;
-        w = parent;
-    }
+    ::Window root = 0;
+    std::vector<::Window> around;
+    if (! windowsAround (display, ours, root, around))
+        return {};
+    std::vector<std::uintptr_t> path (around.rbegin(), around.rend());
+    path.push_back ((std::uintptr_t) ours);
+    return path;
 }
 
 /** Whether the windows of a path are all still there, each inside the one
@@ -172,33 +186,20 @@ void giveTheFocusBack (const juce::Component& editor, ::Window window, std::uint
     if (x->xGetWindowAttributes (display, ours, &attributes) == 0 || attributes.map_state != IsViewable)
         return;
     ::Window root = 0;
-    juce::Array<::Window> around;
-    for (auto w = ours;;)
-    {
-        ::Window parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (x->xQueryTree (display, w, &root, &parent, &children, &count) == 0)
-            return;
-        if (children != nullptr)
-            x->xFree (children);
-        if (parent == 0 || parent == root)
-            break;
-        around.add (parent);
-        w = parent;
-    }
-    if (around.isEmpty())
+    std::vector<::Window> around;
+    if (! windowsAround (display, ours, root, around) || around.empty())
         return;
 
     // The host's top-level window: the one its window manager manages (and
     // marks with WM_STATE) when one runs, else the one below the root.
-    auto target = around.getLast();
+    auto target = around.back();
     if (const auto managed = x->xInternAtom (display, "WM_STATE", True); managed != None)
         for (const auto w : around)
             if (const juce::XWindowSystemUtilities::GetXProperty state (display, w, managed, 0, 1, false, AnyPropertyType);
                 state.success && state.actualType != None)
                 target = w;
     const auto held = (::Window) before;
-    if (held == PointerRoot || held == root || around.contains (held))
+    if (held == PointerRoot || held == root || std::find (around.begin(), around.end(), held) != around.end())
         target = held;
     else if (held != 0)
         for (const auto w : around)
